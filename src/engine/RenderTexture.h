@@ -1,0 +1,43 @@
+#pragma once
+// A render texture: a node that owns a texture of a size in points (times the points-to-pixels
+// factor) and a sprite showing it, centred on the node. Between begin() and end(), Node::visit()
+// without arguments draws into it.
+
+#include <string>
+
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+enum class ImageFormat { JPEG, PNG };
+
+class RenderTexture : public Node {
+ public:
+  static std::shared_ptr<RenderTexture> create(float widthPoints, float heightPoints);
+  std::string className() const override { return "RenderTexture"; }
+
+  void begin();
+  void beginWithClear(float r, float g, float b, float a);
+  void end();
+  void clear(float r, float g, float b, float a);
+  const SpritePtr& getSprite() const { return _sprite; }
+  Texture& getTexture() { return *_texture; }
+  const TexturePtr& getTexturePtr() const { return _texture; }
+  // Writes the texture into the writable directory under the name; false on failure.
+  bool saveToFile(const std::string& fileName, ImageFormat format);
+  // Straight RGBA pixels, row 0 at the top.
+  std::vector<Color4B> readPixels() const;
+
+  RenderTexture();
+
+ private:
+  TexturePtr _texture;
+  SpritePtr _sprite;
+  std::unique_ptr<Renderer> _renderer;
+  bool _drawing = false;
+};
+
+using RenderTexturePtr = std::shared_ptr<RenderTexture>;
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Drawing onto a pixel target on the CPU, with pixman as the compositor. World coordinates are points
+// with y up; the renderer maps them onto the target's pixels (y down) with its points-to-pixels factor.
+//
+// Integer-aligned, unscaled, unrotated images are composited without a transform (fast path); others
+// use a bilinear transform (pixman maps destination to source, so it gets the inverse).
+
+#include <memory>
+#include <vector>
+
+#include "engine/Blend.h"
+#include "engine/Math.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+class Renderer {
+ public:
+  // Draws into the texture; `pixelsPerPoint` maps world points onto its pixels.
+  Renderer(Texture& target, float pixelsPerPoint);
+  ~Renderer();
+
+  Texture& target() { return _target; }
+  float pixelsPerPoint() const { return _ppp; }
+  // Height of the target in points (for the y flip).
+  float heightInPoints() const;
+
+  void clear(Color4B color);
+  // Draws the rectangle `sourcePixels` of the texture (x, y from the texture's top-left, in pixels) as
+  // a quad of `sizePoints` placed by `nodeToWorld` (its bottom-left at the node's origin), with an
+  // opacity 0..1 and a colour tint (white: none), under the blend function.
+  void drawTexture(const Texture& texture, const Rect& sourcePixels, Size sizePoints,
+                   const AffineTransform& nodeToWorld, float opacity, Color3B tint, BlendFunc blend);
+  // Fills a rectangle given in node space.
+  void fillRect(const Rect& local, const AffineTransform& nodeToWorld, Color4B color, float opacity);
+  // Clipping to a world rectangle; nested clips intersect.
+  void pushClip(const Rect& world);
+  void popClip();
+
+  // The target that Node::visit() without arguments draws into (set by RenderTexture::begin).
+  static Renderer* current();
+  static void pushCurrent(Renderer* r);
+  static void popCurrent();
+
+ private:
+  struct Impl;
+  Texture& _target;
+  float _ppp;
+  std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

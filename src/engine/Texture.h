@@ -1,0 +1,56 @@
+#pragma once
+// A texture: premultiplied 32-bit pixels (ARGB in native-endian words, as the compositor wants), row 0
+// at the top. Its size in points is its size in pixels divided by the director's points-to-pixels factor.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Texture {
+ public:
+  // A transparent texture of the given pixel size.
+  static std::shared_ptr<Texture> create(int pixelsWide, int pixelsHigh);
+  // Decodes an image file (PNG, JPEG, TIFF, ...) at a full path; nullptr when it cannot be read.
+  static std::shared_ptr<Texture> loadFile(const std::string& fullPath);
+  // Decodes an image held in memory; nullptr when it cannot be decoded.
+  static std::shared_ptr<Texture> decode(const void* data, size_t size);
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int getPixelsWide() const { return _width; }
+  int getPixelsHigh() const { return _height; }
+  Size getContentSize() const;  // points
+  uint32_t* data() { return _pixels.data(); }
+  const uint32_t* data() const { return _pixels.data(); }
+  int strideBytes() const { return _width * 4; }
+  // Straight (non-premultiplied) RGBA of one pixel; row 0 at the top.
+  Color4B pixelAt(int x, int y) const;
+
+  // The name the code used for it (dumps and `@PATH` show it).
+  const std::string& getName() const { return _name; }
+  void setName(std::string name) { _name = std::move(name); }
+
+  // The compositor's image over these pixels (a pixman_image_t*), made on first use.
+  void* compositorImage() const;
+  // Writes the pixels as PNG or JPEG (quality 0..100) to a full path.
+  bool savePNG(const std::string& fullPath) const;
+  bool saveJPEG(const std::string& fullPath, int quality = 90) const;
+
+ private:
+  Texture(int w, int h);
+  int _width, _height;
+  std::vector<uint32_t> _pixels;
+  std::string _name;
+  mutable void* _image = nullptr;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine
