@@ -1,0 +1,48 @@
+#pragma once
+// The brush painter behind scratching. One dab puts the brush sprite (its size, scale and opacity read
+// at paint time) centred on a world point and changes the render texture's pixels through the brush's
+// alpha:
+//   eScribbleBrushTypeBrush: moves the pixels towards the target sprite's pixels at the same place (the
+//     target picture lies on the render texture, bottom-left on bottom-left, as a scratch layer's does),
+//     by brush alpha x opacity;
+//   eScribbleBrushTypeEaser: keeps of each pixel 1 - brush alpha x (1 - opacity), so opacity 0 erases
+//     fully at the first dab and 0.9 wears the picture away over many.
+// With blending, a brush dab starts from the canvas saved by saveCanvasTexture and each pixel keeps the
+// strongest coverage of the stroke, so a part-opaque stroke does not pile up over itself.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/RenderTexture.h"
+#include "engine/Sprite.h"
+
+namespace platform {
+
+enum ScribbleBrushType { eScribbleBrushTypeBrush, eScribbleBrushTypeEaser };
+
+class Scribble {
+ public:
+  // The game's `new`; the painter is freed with its last reference (the game's `delete`).
+  static std::shared_ptr<Scribble> create(engine::SpritePtr brush);
+  explicit Scribble(engine::SpritePtr brush);
+
+  void setBrushType(ScribbleBrushType type, bool blending = false);
+  ScribbleBrushType getBrushType() const { return _type; }
+  bool isBlending() const { return _blending; }
+  // Copies the render texture's pixels as the base of blended dabs in this stroke.
+  void saveCanvasTexture(engine::RenderTexture* renderTexture);
+  // One dab at a world point.
+  void paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture, engine::Vec2 worldPoint);
+  const engine::SpritePtr& getBrush() const { return _brush; }
+
+ private:
+  engine::SpritePtr _brush;
+  ScribbleBrushType _type = eScribbleBrushTypeBrush;
+  bool _blending = false;
+  const engine::Texture* _savedFor = nullptr;  // which texture the saved canvas belongs to
+  std::vector<uint32_t> _savedCanvas;
+  std::vector<uint8_t> _strokeCoverage;
+};
+
+}  // namespace platform
