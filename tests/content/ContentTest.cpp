@@ -1,0 +1,227 @@
+// The generated content: every file of the manifest exists and decodes as the game will decode it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Row {
+  std::string path;
+  int width = 0, height = 0;
+};
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+bool startsWith(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
+
+std::vector<Row> manifest() {
+  std::ifstream in(std::string(SALON_SOURCE_DIR) + "/tools/content/manifest.tsv");
+  std::vector<Row> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::stringstream ss(line);
+    Row r;
+    std::string w, h;
+    std::getline(ss, r.path, '\t');
+    std::getline(ss, w, '\t');
+    std::getline(ss, h, '\t');
+    if (w != "-") r.width = std::stoi(w);
+    if (h != "-") r.height = std::stoi(h);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+const std::string ASSETS = std::string(SALON_BINARY_DIR) + "/assets";
+const std::string RESOLUTION = ASSETS + "/iPhone";
+
+bool isImage(const Row& r) { return endsWith(r.path, ".png") || endsWith(r.path, ".jpg"); }
+bool isSound(const Row& r) { return endsWith(r.path, ".mp3") || endsWith(r.path, ".m4a"); }
+
+// Images a player touches: their hit tests and the script's @PATH taps land on the centre.
+bool isTappable(const std::string& p) {
+  static const char* heads[] = {"characters/1a", "characters/2a", "characters/3a", "spa/tools/", "menu/",
+                                "moregames/mg", "moregames/close", "home/2.png", "dress/icons/", "makeup/16.png"};
+  for (const char* h : heads)
+    if (startsWith(p, h)) {
+      // Frames, backgrounds and watermarks of the menu folder are not touched, nor are shadows.
+      if (p == "menu/1.png" || p == "menu/2.png" || p == "menu/3.png" || startsWith(p, "menu/share/i") ||
+          p == "menu/share/bg.png" || p == "menu/share/3.png" || startsWith(p, "menu/rateus/") ||
+          endsWith(p, "b.png") || p == "spa/tools/1.png" || p == "spa/tools/1b.png" || p == "spa/tools/8c.png" ||
+          p == "spa/tools/6.png" || p == "spa/tools/14c.png" || p == "spa/tools/14d.png" || p == "spa/tools/14e.png")
+        return false;
+      return true;
+    }
+  // Makeup choosers, icons and bench tools: every image of the makeup folder that is not a face part.
+  if (startsWith(p, "makeup/") && p.find("makeup-") == std::string::npos && p.find("model-") == std::string::npos &&
+      p.find("earrings-") == std::string::npos && p.find("headdress-") == std::string::npos &&
+      p.find("necklace-") == std::string::npos && !endsWith(p, "b.png"))
+    return true;
+  return false;
+}
+
+Uint8 alphaAt(SDL_Surface* s, int x, int y) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  Uint8 a = static_cast<Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+  SDL_FreeSurface(rgba);
+  return a;
+}
+
+class Content : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(ASSETS)) GTEST_SKIP() << "no generated content at " << ASSETS;
+    rows = manifest();
+    ASSERT_GT(rows.size(), 700u);
+  }
+  std::vector<Row> rows;
+};
+
+TEST_F(Content, EveryImageDecodesAtItsManifestSize) {
+  int checked = 0;
+  for (const Row& r : rows) {
+    if (!isImage(r)) continue;
+    SDL_Surface* s = IMG_Load((RESOLUTION + "/" + r.path).c_str());
+    ASSERT_NE(s, nullptr) << r.path << ": " << IMG_GetError();
+    EXPECT_EQ(s->w, r.width) << r.path;
+    EXPECT_EQ(s->h, r.height) << r.path;
+    if (isTappable(r.path)) EXPECT_EQ(alphaAt(s, s->w / 2, s->h / 2), 255) << r.path << " centre is not opaque";
+    SDL_FreeSurface(s);
+    ++checked;
+  }
+  EXPECT_GT(checked, 600);
+}
+
+TEST_F(Content, SizesAgreeWithTheLayoutNumbers) {
+  struct Case {
+    const char* path;
+    int w, h;
+  } cases[] = {
+      {"makeup/16.png", 89, 93},     {"menu/1.png", 141, 613},  {"menu/19.png", 97, 97},
+      {"menu/26.png", 97, 97},       {"spa/tools/7a.png", 150, 225}, {"backgrounds/background-1-2.jpg", 640, 1136},
+      {"backgrounds/background-1-3.jpg", 640, 960},
+  };
+  for (const Case& c : cases) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.path == c.path; });
+    ASSERT_NE(it, rows.end()) << c.path;
+    EXPECT_EQ(it->width, c.w) << c.path;
+    EXPECT_EQ(it->height, c.h) << c.path;
+  }
+}
+
+TEST_F(Content, PatternsAreExpandedWithTheirLiteralZero) {
+  for (const char* p : {"dress/dress/dress-09.png", "dress/dress/dress-010.png", "dress/dress/dress-032.png",
+                        "makeup/earrings/earrings-018.png", "makeup/headwear/headdress-015.png",
+                        "makeup/hair/makeup-hair-35.png", "makeup/eyelash/makeup-eyelash-20.png",
+                        "loadings/QEV/landscape/768x1024.png", "moregames/ZUM/landscape/ipad/free.png"})
+    EXPECT_TRUE(fs::exists(RESOLUTION + "/" + p)) << p;
+}
+
+TEST_F(Content, BrushesHaveSoftRoundAlpha) {
+  for (const char* name : {"dot-large.png", "dot-medium.png", "dot-small.png"}) {
+    SDL_Surface* s = IMG_Load((RESOLUTION + "/" + name).c_str());
+    ASSERT_NE(s, nullptr) << name;
+    int c = s->w / 2;
+    EXPECT_EQ(alphaAt(s, c, c), 255) << name;
+    EXPECT_EQ(alphaAt(s, 0, 0), 0) << name;
+    Uint8 mid = alphaAt(s, c + s->w * 3 / 8, c);
+    EXPECT_GT(mid, 0) << name << " has a hard edge";
+    EXPECT_LT(mid, 255) << name << " has a hard edge";
+    SDL_FreeSurface(s);
+  }
+}
+
+// A small well-formedness check of the property lists, and the keys the particle loader needs.
+TEST_F(Content, ParticleFilesAreWellFormedPropertyLists) {
+  int checked = 0;
+  for (const Row& r : rows) {
+    if (!endsWith(r.path, ".plist")) continue;
+    std::ifstream in(RESOLUTION + "/" + r.path);
+    ASSERT_TRUE(in) << r.path;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> open;
+    for (size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i + 1)) {
+      size_t end = text.find('>', i);
+      ASSERT_NE(end, std::string::npos) << r.path;
+      std::string tag = text.substr(i + 1, end - i - 1);
+      if (tag.empty() || tag[0] == '?' || tag[0] == '!' || tag.back() == '/') continue;
+      std::string name = tag.substr(tag[0] == '/' ? 1 : 0, tag.find(' '));
+      if (tag[0] == '/') {
+        ASSERT_FALSE(open.empty()) << r.path << ": stray </" << name << ">";
+        ASSERT_EQ(open.back(), name) << r.path;
+        open.pop_back();
+      } else {
+        open.push_back(name);
+      }
+    }
+    EXPECT_TRUE(open.empty()) << r.path;
+    for (const char* key : {"maxParticles", "duration", "emitterType", "particleLifespan", "startColorRed",
+                            "startParticleSize", "speed", "angle", "gravityy", "maxRadius",
+                            "blendFuncSource", "blendFuncDestination", "textureFileName"})
+      EXPECT_NE(text.find(std::string("<key>") + key + "</key>"), std::string::npos) << r.path << " lacks " << key;
+    auto t = text.find("<key>textureFileName</key>");
+    auto s1 = text.find("<string>", t) + 8, s2 = text.find("</string>", s1);
+    std::string texture = text.substr(s1, s2 - s1);
+    EXPECT_TRUE(fs::exists(fs::path(RESOLUTION + "/" + r.path).parent_path() / texture)) << r.path << ": " << texture;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 22);
+}
+
+TEST_F(Content, EverySoundDecodesWithTheMixer) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  Mix_Init(MIX_INIT_MP3);
+  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+  int checked = 0;
+  for (const Row& r : rows) {
+    if (!isSound(r)) continue;
+    std::string file = ASSETS + "/" + r.path;
+    if (startsWith(r.path, "sfx/bgs/")) {
+      Mix_Music* m = Mix_LoadMUS(file.c_str());
+      EXPECT_NE(m, nullptr) << r.path << ": " << Mix_GetError();
+      if (m) Mix_FreeMusic(m);
+    } else {
+      Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+      EXPECT_NE(c, nullptr) << r.path << ": " << Mix_GetError();
+      if (c) {
+        EXPECT_GT(c->alen, 1000u) << r.path << " is nearly empty";
+        Mix_FreeChunk(c);
+      }
+    }
+    ++checked;
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  EXPECT_GT(checked, 50);
+}
+
+TEST_F(Content, ConfigurationTableHasTheStartUpKeysInSevenColumns) {
+  std::ifstream in(ASSETS + "/app.csv");
+  ASSERT_TRUE(in);
+  std::string header, line;
+  std::getline(in, header);
+  EXPECT_EQ(std::count(header.begin(), header.end(), ','), 6);
+  std::vector<std::string> keys;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6) << line;
+    keys.push_back(line.substr(0, line.find(',')));
+    EXPECT_NE(line.substr(line.find(',') + 1, 1), ",") << "no iPhone 4 value: " << line;
+  }
+  for (const char* k : {"appstore id", "flurry key", "banner ad", "interstitial ad", "interstitial cp"})
+    EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "Painters.h"
+
+namespace content {
+
+bool paintBackgrounds(cairo_t*, const Entry&) { return false; }
+
+}  // namespace content
