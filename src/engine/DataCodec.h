@@ -1,0 +1,16 @@
+#pragma once
+// Decoding of data embedded in text files: base64, and zlib or gzip streams (particle files embed
+// their image as base64 of a gzip-compressed, zlib-compressed or plain image file).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Standard base64; whitespace is skipped, padding is optional. Nothing on any other character.
+std::optional<std::string> decodeBase64(std::string_view text);
+// The inflated bytes of a gzip or zlib stream; nothing when the data is not such a stream or is cut.
+std::optional<std::string> inflateStream(std::string_view data);
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/ParticleLoader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/DataCodec.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+std::string lowercase(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+// The values of a plist <dict>, by lower-cased key.
+class Dict {
+ public:
+  explicit Dict(pugi::xml_node dict) {
+    std::string key;
+    bool haveKey = false;
+    for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling()) {
+      if (n.type() != pugi::node_element) continue;
+      if (std::string_view(n.name()) == "key") {
+        key = lowercase(n.child_value());
+        haveKey = true;
+      } else if (haveKey) {
+        _values[key] = n;
+        haveKey = false;
+      }
+    }
+  }
+
+  bool has(const char* key) const { return _values.count(key) > 0; }
+
+  // <real>, <integer>, a number in a <string>, <true/> and <false/> all read as numbers.
+  std::optional<double> number(const char* key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    std::string_view kind = it->second.name();
+    if (kind == "true") return 1.0;
+    if (kind == "false") return 0.0;
+    std::string_view text = it->second.child_value();
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end == text.data()) return std::nullopt;
+    return v;
+  }
+
+  float real(const char* key, float fallback = 0) const {
+    auto v = number(key);
+    return v ? static_cast<float>(*v) : fallback;
+  }
+
+  std::string string(const char* key) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? std::string() : std::string(it->second.child_value());
+  }
+
+ private:
+  std::unordered_map<std::string, pugi::xml_node> _values;
+};
+
+Color4F readColor(const Dict& d, const char* prefix) {
+  auto key = [&](const char* channel) { return lowercase(std::string(prefix) + channel); };
+  return {d.real(key("red").c_str()), d.real(key("green").c_str()), d.real(key("blue").c_str()),
+          d.real(key("alpha").c_str())};
+}
+
+BlendFactor readFactor(const Dict& d, const char* key, BlendFactor fallback) {
+  auto v = d.number(key);
+  if (!v || *v < 0) return fallback;
+  // Numbers outside the enum are kept: the renderer's table falls back for pairs it does not know.
+  return static_cast<BlendFactor>(static_cast<uint32_t>(std::lround(*v)));
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+}  // namespace
+
+bool ParticleLoader::parse(const std::string& xml, ParticleSystem::Config& out) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size())) return false;
+  pugi::xml_node root = doc.child("plist").child("dict");
+  if (!root) root = doc.child("dict");
+  if (!root) return false;
+  Dict d(root);
+  auto max = d.number("maxparticles");
+  if (!max) return false;
+
+  ParticleSystem::Config c;
+  c.maxParticles = std::max(0L, std::lround(*max));
+  c.duration = d.real("duration", -1);
+  c.mode = std::lround(d.real("emittertype")) == 1 ? ParticleSystem::EmitterMode::Radius
+                                                    : ParticleSystem::EmitterMode::Gravity;
+  c.life = d.real("particlelifespan");
+  c.lifeVar = d.real("particlelifespanvariance");
+  c.angle = d.real("angle");
+  c.angleVar = d.real("anglevariance");
+  c.speed = d.real("speed");
+  c.speedVar = d.real("speedvariance");
+  c.gravity = {d.real("gravityx"), d.real("gravityy")};
+  c.sourcePosition = {d.real("sourcepositionx"), d.real("sourcepositiony")};
+  c.posVar = {d.real("sourcepositionvariancex"), d.real("sourcepositionvariancey")};
+  c.radialAccel = d.real("radialacceleration");
+  // Editors write the shorter name; accept the long one too.
+  c.radialAccelVar = d.real("radialaccelvariance", d.real("radialaccelerationvariance"));
+  c.tangentialAccel = d.real("tangentialacceleration");
+  c.tangentialAccelVar = d.real("tangentialaccelvariance", d.real("tangentialaccelerationvariance"));
+  c.startSize = d.real("startparticlesize");
+  c.startSizeVar = d.real("startparticlesizevariance");
+  c.endSize = d.real("finishparticlesize", -1);
+  c.endSizeVar = d.real("finishparticlesizevariance");
+  c.startSpin = d.real("rotationstart");
+  c.startSpinVar = d.real("rotationstartvariance");
+  c.endSpin = d.real("rotationend");
+  c.endSpinVar = d.real("rotationendvariance");
+  c.startColor = readColor(d, "startColor");
+  c.startColorVar = readColor(d, "startColorVariance");
+  c.endColor = readColor(d, "finishColor");
+  c.endColorVar = readColor(d, "finishColorVariance");
+  c.maxRadius = d.real("maxradius");
+  c.maxRadiusVar = d.real("maxradiusvariance");
+  c.minRadius = d.real("minradius");
+  c.minRadiusVar = d.real("minradiusvariance");
+  c.rotatePerSecond = d.real("rotatepersecond");
+  c.rotatePerSecondVar = d.real("rotatepersecondvariance");
+  c.blend.src = readFactor(d, "blendfuncsource", c.blend.src);
+  c.blend.dst = readFactor(d, "blendfuncdestination", c.blend.dst);
+  c.textureFileName = d.string("texturefilename");
+  c.textureImageData = d.string("textureimagedata");
+  out = std::move(c);
+  return true;
+}
+
+TexturePtr ParticleLoader::decodeEmbeddedImage(const std::string& base64) {
+  auto bytes = decodeBase64(base64);
+  if (!bytes || bytes->empty()) return nullptr;
+  // Editors gzip the image; some write zlib or leave it plain.
+  if (auto inflated = inflateStream(*bytes)) bytes = std::move(inflated);
+  return Texture::decode(bytes->data(), bytes->size());
+}
+
+TexturePtr ParticleLoader::loadTexture(const ParticleSystem::Config& config, const std::string& plistPath,
+                                       const std::string& plistFullPath) {
+  auto& files = FileUtils::getInstance();
+  auto& cache = TextureCache::getInstance();
+  const std::string& name = config.textureFileName;
+  // The name as the code would write it, next to the description ("particles/fire.png").
+  const std::string relative = isAbsolute(name) ? name : FileUtils::directoryOf(plistPath) + name;
+
+  // The named file comes first: it is what the content ships, and the cache shares it with sprites.
+  // The embedded copy makes a description work on its own, so it is the fallback.
+  if (!name.empty()) {
+    std::string found;
+    std::string cacheName;
+    const std::string beside = isAbsolute(name) ? name : FileUtils::directoryOf(plistFullPath) + name;
+    if (files.isFileExist(beside)) {
+      found = beside;
+      // Keep the short name when it leads to the same file, so dumps show what the code would name.
+      cacheName = files.fullPathForFilename(relative) == beside ? relative : beside;
+    } else if (!(found = files.fullPathForFilename(name)).empty()) {
+      cacheName = name;
+    }
+    if (!found.empty()) {
+      if (TexturePtr t = cache.addImage(cacheName)) return t;
+    }
+  }
+
+  if (!config.textureImageData.empty()) {
+    const std::string key = name.empty() ? plistPath + "#textureImageData" : relative;
+    if (TexturePtr t = cache.getTextureForKey(key)) return t;
+    if (TexturePtr t = decodeEmbeddedImage(config.textureImageData)) {
+      t->setName(key);
+      cache.addTexture(key, t);
+      return t;
+    }
+    reportMissing(key, "embedded image not decoded");
+    return nullptr;
+  }
+  if (!name.empty()) reportMissing(relative);
+  return nullptr;
+}
+
+}  // namespace engine
