@@ -83,9 +83,13 @@ class Director {
   ~Director();
 
  private:
+  friend class Node;
   Director();
   void startScene(const ScenePtr& scene);
   void applyPendingChange();
+  void tearDown();
+  // A node being destroyed drops its touch and key registrations.
+  static void forgetInputHandlers(Node* node);
 
   Size _frameSize{640, 1136};
   float _pixelsPerPoint = 1;
@@ -101,6 +105,8 @@ class Director {
   std::vector<TouchEntry> _touchHandlers;
   struct KeyEntry;
   std::vector<KeyEntry> _keyHandlers;
+  uint64_t _touchOwner = 0;  // id of the entry that accepted the current touch, 0: none
+  uint64_t _nextEntryId = 1;
   std::function<void(Scene&)> _sceneStarted;
 };
 

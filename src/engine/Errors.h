@@ -15,6 +15,8 @@ namespace engine {
 using ErrorHandler = std::function<void(const std::exception& error)>;
 void setErrorHandler(ErrorHandler handler);  // default: standard error and an `error` trace event
 void reportError(const std::exception& error);
+// Forgets which messages were reported recently (tests start from a clean slate).
+void clearErrorReports();
 
 // Runs fn; an exception stops fn only and is reported. Returns false when fn threw.
 template <class F>

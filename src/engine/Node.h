@@ -159,10 +159,13 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual void onChildrenChanged() {}
 
  private:
+  struct Timers;  // actions, timers and the tick of this node (NodeTimers.h)
   friend class Scheduler;
-  friend class ActionRunner;
+  friend class Director;
   void detachChild(size_t index, bool cleanup);
   void setRunning(bool running);
+  Timers& timers();
+  void registerWithScheduler();
 
   Node* _parent = nullptr;
   std::vector<std::shared_ptr<Node>> _children;
@@ -180,8 +183,9 @@ class Node : public std::enable_shared_from_this<Node> {
   uint8_t _opacity = 255;
   bool _running = false;
   bool _paused = false;
+  bool _detaching = false;        // between the start and the end of its removal from the parent
+  bool _hasInputHandlers = false; // registered with the director's touch or key input
 
-  struct Timers;   // actions, timers and the tick of this node (Scheduler.cpp)
   std::unique_ptr<Timers> _timers;
 };
 

@@ -21,6 +21,9 @@ class Scheduler {
   void clear();
 
  private:
+  // Drops nodes that are gone or have nothing left to run.
+  void sweep();
+
   std::vector<std::weak_ptr<Node>> _nodes;
 };
 
