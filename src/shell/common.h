@@ -1,0 +1,108 @@
+#pragma once
+// The process-wide state of a game run and its set-up: the log, the error trace handler, the screen
+// profile and canvas, the device-class pickers, the sound defaults and the application hooks.
+//
+// Every value here belongs to one run. Tests call shell::resetGameState(), choose a platform form and
+// a frame on the director, and call shell::setUpCommon() again, so that one process can cover every
+// device class, orientation and platform.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "engine/Math.h"
+
+class MoreGamesData;
+
+// --- log and errors -------------------------------------------------------------------------------------
+
+// printf-style; one line of the game log (through engine::logLine, which the host tees to --log).
+void cclog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The error trace handler: a line of 40 dashes, the error line and an empty line, the call stack, and
+// the dashes again. A shell::GameError prints the stack where it was thrown; anything else the stack of
+// the report.
+void __G__TRACKBACK__(const std::exception& error);
+void __G__TRACKBACK__(const std::string& message);
+
+// --- screen profile -------------------------------------------------------------------------------------
+
+extern engine::Size __G__frameSize;  // pixels
+extern engine::Size __G__visibleSize;
+extern engine::Vec2 __G__visibleOrigin;
+extern engine::Vec2 __G__visibleCenter;
+extern bool __G__isOrientationLandscape;
+extern bool __G__isDesktopPlayer;
+extern bool __G__isIPAD;
+extern bool __G__isIPHONE;
+extern bool __G__isIPHONE5;
+extern bool __G__isAndroid;
+
+// Set by __G__setDesignResolutionSize at start-up; before that the design is absent and the canvas
+// values are zero.
+extern std::optional<engine::Size> __G__designResolutionSize;
+extern engine::Vec2 __G__canvasOrigin;
+extern engine::Size __G__canvasSize;
+extern engine::Vec2 __G__canvasCenter;
+extern float __G__canvasScaleFactor;  // canvas points per screen pixel
+
+// Records the design resolution and computes the canvas from the visible size; the window is left alone.
+void __G__setDesignResolutionSize(float width, float height);
+
+// --- device-class pickers -------------------------------------------------------------------------------
+
+namespace shell {
+enum class DeviceClass { IPhone4, IPhone5, IPad };
+// The class the pickers choose by: on Android always the iPhone 5 class.
+DeviceClass deviceClass();
+}  // namespace shell
+
+// The value for the device class: (iPhone 4, iPhone 5, iPad); Android takes the iPhone 5 value.
+template <class A, class B, class C>
+std::common_type_t<A, B, C> __G__iOSValue(A iphone4, B iphone5, C ipad) {
+  switch (shell::deviceClass()) {
+    case shell::DeviceClass::IPad: return ipad;
+    case shell::DeviceClass::IPhone5: return iphone5;
+    default: return iphone4;
+  }
+}
+
+// (iPhone, iPad); Android takes the iPhone value.
+template <class A, class B>
+std::common_type_t<A, B> __G__iOSValue2(A iphone, B ipad) {
+  if (shell::deviceClass() == shell::DeviceClass::IPad) return ipad;
+  return iphone;
+}
+
+// --- run state ------------------------------------------------------------------------------------------
+
+extern bool __G__isBackground;
+extern bool __G__isHomeInit;
+// Absent when the configuration table has no "appstore id".
+extern std::optional<std::string> __G__AppStoreID;
+
+// Sound (muting: shell/services.h).
+extern bool __G__isSoundMute;
+extern float __G__defaultMusicVolume;
+extern float __G__defaultEffectsVolume;
+
+// The shared cross-promotion catalogue; created at set-up.
+extern std::shared_ptr<MoreGamesData> __G__moreGamesData;
+
+// The application hooks; the host calls each one that is set.
+extern std::function<void()> __G__onApplicationDidFinishLaunching;
+extern std::function<void()> __G__onApplicationWillEnterForeground;
+extern std::function<void()> __G__onApplicationDidEnterBackground;
+
+namespace shell {
+
+// The set-up of the shared globals, in the game's order; reads the director's frame and visible area and
+// the target platform, and installs __G__TRACKBACK__ as the engine's error handler.
+void setUpCommon();
+// Every value of the run back to its state before set-up (also start-up's own state).
+void resetGameState();
+
+}  // namespace shell
