@@ -53,4 +53,8 @@ class Texture {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
+// The number of pixels whose alpha is below the threshold (0..255); a tight loop that keeps up with a
+// plain copy of the pixels, for transparency measures taken every stroke.
+size_t countPixelsBelowAlpha(const Texture& texture, uint8_t threshold);
+
 }  // namespace engine

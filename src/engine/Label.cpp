@@ -1,0 +1,246 @@
+#include "engine/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Families the game names that plain fontconfig would answer with a generic face.
+constexpr const char* _FONT_ALIASES = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="pattern">
+    <test qual="any" name="family"><string>Marker Felt</string></test>
+    <edit name="family" mode="prepend" binding="strong"><string>Comic Neue</string></edit>
+  </match>
+  <match target="pattern">
+    <test qual="any" name="family"><string>Helvetica</string></test>
+    <edit name="family" mode="prepend" binding="strong"><string>Liberation Sans</string></edit>
+  </match>
+</fontconfig>
+)";
+
+FcConfig* _fontConfig() {
+  static FcConfig* config = [] {
+    FcConfig* c = FcInitLoadConfig();
+    if (c) {
+      FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(_FONT_ALIASES), FcTrue);
+      FcConfigBuildFonts(c);
+    }
+    return c;
+  }();
+  return config;
+}
+
+bool _isFontFile(const std::string& name) {
+  auto ends = [&](const char* ext) {
+    const size_t n = std::char_traits<char>::length(ext);
+    return name.size() > n && name.compare(name.size() - n, n, ext) == 0;
+  };
+  return ends(".ttf") || ends(".otf") || ends(".ttc");
+}
+
+// A font file for a family name (or a font file name found through the search paths); "" when none.
+std::string _fontFile(const std::string& family) {
+  static std::map<std::string, std::string> found;
+  if (auto it = found.find(family); it != found.end()) return it->second;
+  std::string file;
+  if (_isFontFile(family)) {
+    file = FileUtils::getInstance().fullPathForFilename(family);
+  } else if (FcConfig* config = _fontConfig()) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      FcChar8* path = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+        file = reinterpret_cast<const char*>(path);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  found[family] = file;
+  return file;
+}
+
+TTF_Font* _openFont(const std::string& file, int pixelSize) {
+  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+  auto key = std::make_pair(file, pixelSize);
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  fonts[key] = font;  // a failure is remembered too, so it is reported once
+  return font;
+}
+
+int _textWidth(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// Byte length of the UTF-8 sequence that starts with this byte.
+size_t _utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4; }
+
+// Greedy word wrap within maxWidth pixels (0: no wrapping); a word wider than the line is split.
+std::vector<std::string> _wrap(TTF_Font* font, const std::string& text, int maxWidth) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    const size_t nl = text.find('\n', start);
+    const std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (maxWidth <= 0) {
+      lines.push_back(para);
+    } else {
+      std::string line;
+      size_t pos = 0;
+      while (pos < para.size()) {
+        size_t sp = para.find(' ', pos);
+        std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+        pos = sp == std::string::npos ? para.size() : sp + 1;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (_textWidth(font, candidate) <= maxWidth) {
+          line = candidate;
+          continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        // Split an over-long word by characters.
+        while (_textWidth(font, word) > maxWidth) {
+          size_t cut = 0;
+          while (cut < word.size()) {
+            size_t next = cut + _utf8Length(static_cast<unsigned char>(word[cut]));
+            if (cut > 0 && _textWidth(font, word.substr(0, next)) > maxWidth) break;
+            cut = next;
+          }
+          if (cut >= word.size()) break;
+          lines.push_back(word.substr(0, cut));
+          word = word.substr(cut);
+        }
+        line = word;
+      }
+      lines.push_back(line);
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+// Composites a straight-alpha ARGB surface onto premultiplied pixels.
+void _blit(SDL_Surface* s, Texture& out, int ox, int oy, uint8_t alpha) {
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const int ty = oy + y;
+    if (ty < 0 || ty >= out.getPixelsHigh()) continue;
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    uint32_t* dst = out.data() + static_cast<size_t>(ty) * out.getPixelsWide();
+    for (int x = 0; x < s->w; ++x) {
+      const int tx = ox + x;
+      if (tx < 0 || tx >= out.getPixelsWide()) continue;
+      const uint32_t p = row[x];
+      const uint32_t a = ((p >> 24) * alpha + 127) / 255;
+      if (a == 0) continue;
+      auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+      const uint32_t src[4] = {a, pm((p >> 16) & 0xff), pm((p >> 8) & 0xff), pm(p & 0xff)};
+      const uint32_t d = dst[tx];
+      uint32_t result = 0;
+      for (int k = 0; k < 4; ++k) {
+        const int shift = 24 - 8 * k;
+        const uint32_t dc = (d >> shift) & 0xff;
+        result |= std::min<uint32_t>(255, src[k] + (dc * (255 - a) + 127) / 255) << shift;
+      }
+      dst[tx] = result;
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+std::shared_ptr<Label> Label::create(const std::string& text, const std::string& fontName, float fontSize, Size box,
+                                     TextHAlignment h, TextVAlignment v) {
+  auto label = make<Label>();
+  label->_text = text;
+  label->_font = fontName;
+  label->_fontSize = fontSize;
+  label->_box = box;
+  label->_h = h;
+  label->_v = v;
+  label->render();
+  return label;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == _text) return;
+  _text = text;
+  render();
+}
+
+void Label::setTextColor(Color4B c) {
+  _textColor = c;
+  render();
+}
+
+void Label::render() {
+  const float f = Director::getInstance().getContentScaleFactor();
+  const int boxW = static_cast<int>(std::ceil(_box.width * f - 1e-3f));
+  const int boxH = static_cast<int>(std::ceil(_box.height * f - 1e-3f));
+  auto showNothing = [&] {
+    setTexture(TexturePtr());
+    setTextureRect(Rect({}, _box));
+  };
+  const std::string file = _fontFile(_font);
+  TTF_Font* font = file.empty() ? nullptr : _openFont(file, std::max(1, static_cast<int>(std::lround(_fontSize * f))));
+  if (!font) {
+    static std::map<std::string, bool> reported;
+    if (!reported[_font]) reportMissing(_font, "font not found");
+    reported[_font] = true;
+    showNothing();
+    return;
+  }
+  if (_text.empty()) {
+    showNothing();
+    return;
+  }
+  const std::vector<std::string> lines = _wrap(font, _text, boxW);
+  const int lineSkip = TTF_FontLineSkip(font);
+  const int textH = lineSkip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font);
+  int textW = 0;
+  for (const auto& line : lines) textW = std::max(textW, _textWidth(font, line));
+  const int width = boxW > 0 ? boxW : std::max(1, textW);
+  const int height = boxH > 0 ? boxH : std::max(1, textH);
+  auto tex = Texture::create(width, height);
+
+  const int top = _v == TextVAlignment::Top ? 0 : _v == TextVAlignment::Center ? (height - textH) / 2 : height - textH;
+  const SDL_Color colour{_textColor.r, _textColor.g, _textColor.b, 255};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines[i].c_str(), colour);
+    if (!rendered) continue;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!s) continue;
+    const int x = _h == TextHAlignment::Left ? 0 : _h == TextHAlignment::Center ? (width - s->w) / 2 : width - s->w;
+    _blit(s, *tex, x, top + static_cast<int>(i) * lineSkip, _textColor.a);
+    SDL_FreeSurface(s);
+  }
+  setTexture(tex);
+}
+
+}  // namespace engine

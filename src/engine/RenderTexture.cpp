@@ -1,0 +1,69 @@
+#include "engine/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+Color4B _toColor4B(float r, float g, float b, float a) {
+  auto c = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {c(r), c(g), c(b), c(a)};
+}
+
+// Pixel count for a length in points; a hair below a whole number still counts as that number.
+int _pixels(float points, float f) { return std::max(1, static_cast<int>(std::ceil(points * f - 1e-3f))); }
+
+}  // namespace
+
+RenderTexture::RenderTexture() { setAnchorPoint({0.5f, 0.5f}); }
+
+std::shared_ptr<RenderTexture> RenderTexture::create(float widthPoints, float heightPoints) {
+  auto rt = make<RenderTexture>();
+  const float f = Director::getInstance().getContentScaleFactor();
+  rt->_texture = Texture::create(_pixels(widthPoints, f), _pixels(heightPoints, f));
+  rt->_renderer = std::make_unique<Renderer>(*rt->_texture, f);
+  rt->setContentSize({widthPoints, heightPoints});
+  rt->_sprite = Sprite::createWithTexture(rt->_texture);
+  rt->_sprite->setPosition(widthPoints / 2, heightPoints / 2);
+  rt->addChild(rt->_sprite);
+  return rt;
+}
+
+void RenderTexture::begin() {
+  Renderer::pushCurrent(_renderer.get());
+  _drawing = true;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+  clear(r, g, b, a);
+  begin();
+}
+
+void RenderTexture::end() {
+  if (!_drawing) return;
+  _drawing = false;
+  Renderer::popCurrent();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) { _renderer->clear(_toColor4B(r, g, b, a)); }
+
+bool RenderTexture::saveToFile(const std::string& fileName, ImageFormat format) {
+  const std::string path = FileUtils::getInstance().getWritablePath() + fileName;
+  return format == ImageFormat::PNG ? _texture->savePNG(path) : _texture->saveJPEG(path);
+}
+
+std::vector<Color4B> RenderTexture::readPixels() const {
+  std::vector<Color4B> out;
+  out.reserve(static_cast<size_t>(_texture->getPixelsWide()) * _texture->getPixelsHigh());
+  for (int y = 0; y < _texture->getPixelsHigh(); ++y) {
+    for (int x = 0; x < _texture->getPixelsWide(); ++x) out.push_back(_texture->pixelAt(x, y));
+  }
+  return out;
+}
+
+}  // namespace engine

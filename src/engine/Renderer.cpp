@@ -1,0 +1,279 @@
+#include "engine/Renderer.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Affine maps in double precision: the inverse handed to the compositor must not drift on large canvases.
+struct _Mat {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  static _Mat from(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+  _Mat operator*(const _Mat& o) const {
+    return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
+            b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+  }
+  void apply(double x, double y, double& ox, double& oy) const {
+    ox = a * x + c * y + tx;
+    oy = b * x + d * y + ty;
+  }
+};
+
+struct _Box {
+  int x0, y0, x1, y1;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  _Box intersect(const _Box& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+};
+
+// Device bounds of the rectangle (0, 0, w, h) under m, rounded outwards.
+_Box _bounds(const _Mat& m, double w, double h) {
+  double xs[4], ys[4];
+  m.apply(0, 0, xs[0], ys[0]);
+  m.apply(w, 0, xs[1], ys[1]);
+  m.apply(0, h, xs[2], ys[2]);
+  m.apply(w, h, xs[3], ys[3]);
+  auto [minX, maxX] = std::minmax_element(xs, xs + 4);
+  auto [minY, maxY] = std::minmax_element(ys, ys + 4);
+  // A hair of slack so that exact edges do not grow by a pixel through rounding noise.
+  constexpr double EPS = 1e-6;
+  return {static_cast<int>(std::floor(*minX + EPS)), static_cast<int>(std::floor(*minY + EPS)),
+          static_cast<int>(std::ceil(*maxX - EPS)), static_cast<int>(std::ceil(*maxY - EPS))};
+}
+
+bool _near(double v, double target, double eps) { return std::fabs(v - target) < eps; }
+bool _nearInteger(double v) { return _near(v, std::round(v), 1e-3); }
+
+pixman_op_t _pixmanOp(CompositeOp op) {
+  switch (op) {
+    case CompositeOp::Over: return PIXMAN_OP_OVER;
+    case CompositeOp::OutReverse: return PIXMAN_OP_OUT_REVERSE;
+    case CompositeOp::In: return PIXMAN_OP_IN;
+    case CompositeOp::Add: return PIXMAN_OP_ADD;
+    case CompositeOp::Src: return PIXMAN_OP_SRC;
+  }
+  return PIXMAN_OP_OVER;
+}
+
+// Operators that change the destination where the source is transparent; outside the drawn quad
+// they must leave it alone.
+bool _unbounded(CompositeOp op) { return op == CompositeOp::In || op == CompositeOp::Src; }
+
+uint16_t _channel16(float v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); }
+
+// Owns a pixman image reference for the length of a scope.
+struct _Image {
+  pixman_image_t* p = nullptr;
+  explicit _Image(pixman_image_t* i = nullptr) : p(i) {}
+  ~_Image() { if (p) pixman_image_unref(p); }
+  _Image(const _Image&) = delete;
+  _Image& operator=(const _Image&) = delete;
+  _Image& operator=(_Image&& o) noexcept { std::swap(p, o.p); return *this; }
+};
+
+pixman_image_t* _solid(float r, float g, float b, float a) {
+  pixman_color_t c{_channel16(r * a), _channel16(g * a), _channel16(b * a), _channel16(a)};
+  return pixman_image_create_solid_fill(&c);
+}
+
+std::vector<Renderer*>& _currentStack() {
+  static std::vector<Renderer*> stack;
+  return stack;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  std::vector<_Box> clips;
+  // World points (y up) to target pixels (y down).
+  _Mat device;
+  _Box full{};
+
+  void applyClip(pixman_image_t* dst) const {
+    if (clips.empty()) {
+      pixman_image_set_clip_region32(dst, nullptr);
+      return;
+    }
+    const _Box& b = clips.back();
+    pixman_region32_t region;
+    pixman_region32_init_rect(&region, b.x0, b.y0, static_cast<unsigned>(std::max(0, b.x1 - b.x0)),
+                              static_cast<unsigned>(std::max(0, b.y1 - b.y0)));
+    pixman_image_set_clip_region32(dst, &region);
+    pixman_region32_fini(&region);
+  }
+  _Box visible() const { return clips.empty() ? full : full.intersect(clips.back()); }
+};
+
+Renderer::Renderer(Texture& target, float pixelsPerPoint)
+    : _target(target), _ppp(pixelsPerPoint > 0 ? pixelsPerPoint : 1), _impl(std::make_unique<Impl>()) {
+  _impl->device = {_ppp, 0, 0, -_ppp, 0, static_cast<double>(target.getPixelsHigh())};
+  _impl->full = {0, 0, target.getPixelsWide(), target.getPixelsHigh()};
+}
+
+Renderer::~Renderer() {
+  auto& s = _currentStack();
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+}
+
+float Renderer::heightInPoints() const { return _target.getPixelsHigh() / _ppp; }
+
+void Renderer::clear(Color4B color) {
+  const uint32_t a = color.a;
+  auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+  const uint32_t word = (a << 24) | (pm(color.r) << 16) | (pm(color.g) << 8) | pm(color.b);
+  uint32_t* p = _target.data();
+  std::fill(p, p + static_cast<size_t>(_target.getPixelsWide()) * _target.getPixelsHigh(), word);
+}
+
+void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Size sizePoints,
+                           const AffineTransform& nodeToWorld, float opacity, Color3B tint, BlendFunc blend) {
+  const CompositeOp op = compositeOpFor(blend);
+  auto* dst = static_cast<pixman_image_t*>(_target.compositorImage());
+  const double sw = sourcePixels.size.width, sh = sourcePixels.size.height;
+  if (!dst || sw <= 0 || sh <= 0 || sizePoints.width <= 0 || sizePoints.height <= 0) return;
+  opacity = std::clamp(opacity, 0.0f, 1.0f);
+  if (opacity <= 0 && !_unbounded(op)) return;
+
+  // The whole pixels that hold the source rectangle, as an image of their own so that filtering never
+  // reaches the texture's neighbouring pixels.
+  const double sx = sourcePixels.origin.x, sy = sourcePixels.origin.y;
+  const int ix0 = std::clamp(static_cast<int>(std::floor(sx + 1e-6)), 0, texture.getPixelsWide());
+  const int iy0 = std::clamp(static_cast<int>(std::floor(sy + 1e-6)), 0, texture.getPixelsHigh());
+  const int ix1 = std::clamp(static_cast<int>(std::ceil(sx + sw - 1e-6)), 0, texture.getPixelsWide());
+  const int iy1 = std::clamp(static_cast<int>(std::ceil(sy + sh - 1e-6)), 0, texture.getPixelsHigh());
+  const int subW = ix1 - ix0, subH = iy1 - iy0;
+  if (subW <= 0 || subH <= 0) return;
+  _Image src(pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, subW, subH,
+      const_cast<uint32_t*>(texture.data()) + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0,
+      texture.strideBytes()));
+
+  // Sub-image pixels -> node points (y up) -> world -> target pixels.
+  const double wp = sizePoints.width, hp = sizePoints.height;
+  const _Mat toNode{wp / sw, 0, 0, -hp / sh, (ix0 - sx) * wp / sw, hp - (iy0 - sy) * hp / sh};
+  const _Mat m = _impl->device * _Mat::from(nodeToWorld) * toNode;
+
+  // A tint multiplies the colour but not the coverage: multiply into a scratch copy first.
+  _Image tinted;
+  if (!(tint == Color3B::white())) {
+    tinted = _Image(pixman_image_create_bits(PIXMAN_a8r8g8b8, subW, subH, nullptr, 0));
+    pixman_color_t c{static_cast<uint16_t>(tint.r * 257), static_cast<uint16_t>(tint.g * 257),
+                     static_cast<uint16_t>(tint.b * 257), 0xffff};
+    _Image tintMask(pixman_image_create_solid_fill(&c));
+    pixman_image_set_component_alpha(tintMask.p, 1);
+    pixman_image_composite32(PIXMAN_OP_SRC, src.p, tintMask.p, tinted.p, 0, 0, 0, 0, 0, 0, subW, subH);
+    std::swap(src.p, tinted.p);
+  }
+  _Image mask(opacity < 1 ? _solid(0, 0, 0, opacity) : nullptr);
+  const pixman_op_t pop = _pixmanOp(op);
+  _impl->applyClip(dst);
+
+  if (_near(m.a, 1, 1e-4) && _near(m.d, 1, 1e-4) && _near(m.b, 0, 1e-4) && _near(m.c, 0, 1e-4) &&
+      _nearInteger(m.tx) && _nearInteger(m.ty)) {
+    const int dx = static_cast<int>(std::lround(m.tx)), dy = static_cast<int>(std::lround(m.ty));
+    pixman_image_composite32(pop, src.p, mask.p, dst, 0, 0, 0, 0, dx, dy, subW, subH);
+    return;
+  }
+
+  const _Box box = _bounds(m, subW, subH).intersect(_impl->visible());
+  if (box.empty()) return;
+  pixman_f_transform_t forward, inverse;
+  pixman_f_transform_init_identity(&forward);
+  forward.m[0][0] = m.a; forward.m[0][1] = m.c; forward.m[0][2] = m.tx;
+  forward.m[1][0] = m.b; forward.m[1][1] = m.d; forward.m[1][2] = m.ty;
+  if (!pixman_f_transform_invert(&inverse, &forward)) return;  // degenerate: nothing to draw
+  pixman_transform_t fixedInverse;
+  if (!pixman_transform_from_pixman_f_transform(&fixedInverse, &inverse)) return;
+  pixman_image_set_transform(src.p, &fixedInverse);
+  pixman_image_set_filter(src.p, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(src.p, PIXMAN_REPEAT_NONE);
+  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+
+  if (!_unbounded(op)) {
+    pixman_image_composite32(pop, src.p, mask.p, dst, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
+    return;
+  }
+  // dst = dst * (1 - coverage) + op(src, dst) * coverage, so that only the quad changes.
+  _Image coverage(pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0));
+  {
+    _Image ones(pixman_image_create_bits(PIXMAN_a8, subW, subH, nullptr, 0));
+    pixman_color_t white{0xffff, 0xffff, 0xffff, 0xffff};
+    pixman_box32_t all{0, 0, subW, subH};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, ones.p, &white, 1, &all);
+    pixman_image_set_transform(ones.p, &fixedInverse);
+    pixman_image_set_filter(ones.p, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_SRC, ones.p, nullptr, coverage.p, box.x0, box.y0, 0, 0, 0, 0, w, h);
+  }
+  _Image blended(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
+  pixman_image_composite32(PIXMAN_OP_SRC, dst, nullptr, blended.p, box.x0, box.y0, 0, 0, 0, 0, w, h);
+  pixman_image_composite32(pop, src.p, mask.p, blended.p, box.x0, box.y0, 0, 0, 0, 0, w, h);
+  pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, coverage.p, nullptr, dst, 0, 0, 0, 0, box.x0, box.y0, w, h);
+  pixman_image_composite32(PIXMAN_OP_ADD, blended.p, coverage.p, dst, 0, 0, 0, 0, box.x0, box.y0, w, h);
+}
+
+void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, Color4B color, float opacity) {
+  auto* dst = static_cast<pixman_image_t*>(_target.compositorImage());
+  const float alpha = color.a / 255.0f * std::clamp(opacity, 0.0f, 1.0f);
+  if (!dst || alpha <= 0 || local.size.width <= 0 || local.size.height <= 0) return;
+  _Image solid(_solid(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, alpha));
+  const _Mat m = _impl->device * _Mat::from(nodeToWorld) *
+                 _Mat{1, 0, 0, 1, local.origin.x, local.origin.y};
+  _impl->applyClip(dst);
+  if (_near(m.b, 0, 1e-6) && _near(m.c, 0, 1e-6)) {
+    // Axis-aligned: whole pixels, rounded to the nearest edge.
+    double x0, y0, x1, y1;
+    m.apply(0, 0, x0, y0);
+    m.apply(local.size.width, local.size.height, x1, y1);
+    _Box box{static_cast<int>(std::lround(std::min(x0, x1))), static_cast<int>(std::lround(std::min(y0, y1))),
+             static_cast<int>(std::lround(std::max(x0, x1))), static_cast<int>(std::lround(std::max(y0, y1)))};
+    box = box.intersect(_impl->full);
+    if (box.empty()) return;
+    pixman_image_composite32(PIXMAN_OP_OVER, solid.p, nullptr, dst, 0, 0, 0, 0, box.x0, box.y0,
+                             box.x1 - box.x0, box.y1 - box.y0);
+    return;
+  }
+  // Rotated: two antialiased triangles.
+  auto corner = [&](double u, double v) {
+    double x, y;
+    m.apply(u, v, x, y);
+    return pixman_point_fixed_t{pixman_double_to_fixed(x), pixman_double_to_fixed(y)};
+  };
+  const double w = local.size.width, h = local.size.height;
+  pixman_point_fixed_t p00 = corner(0, 0), p10 = corner(w, 0), p11 = corner(w, h), p01 = corner(0, h);
+  pixman_triangle_t tris[2] = {{p00, p10, p11}, {p00, p11, p01}};
+  pixman_composite_triangles(PIXMAN_OP_OVER, solid.p, dst, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
+}
+
+void Renderer::pushClip(const Rect& world) {
+  double x0, y0, x1, y1;
+  _impl->device.apply(world.minX(), world.minY(), x0, y0);
+  _impl->device.apply(world.maxX(), world.maxY(), x1, y1);
+  _Box box{static_cast<int>(std::lround(std::min(x0, x1))), static_cast<int>(std::lround(std::min(y0, y1))),
+           static_cast<int>(std::lround(std::max(x0, x1))), static_cast<int>(std::lround(std::max(y0, y1)))};
+  if (!_impl->clips.empty()) box = box.intersect(_impl->clips.back());
+  if (box.empty()) box = {0, 0, 0, 0};
+  _impl->clips.push_back(box);
+}
+
+void Renderer::popClip() {
+  if (!_impl->clips.empty()) _impl->clips.pop_back();
+}
+
+Renderer* Renderer::current() {
+  auto& s = _currentStack();
+  return s.empty() ? nullptr : s.back();
+}
+
+void Renderer::pushCurrent(Renderer* r) { _currentStack().push_back(r); }
+
+void Renderer::popCurrent() {
+  auto& s = _currentStack();
+  if (!s.empty()) s.pop_back();
+}
+
+}  // namespace engine

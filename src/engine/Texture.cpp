@@ -1,0 +1,138 @@
+#include "engine/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <pixman.h>
+
+#include <algorithm>
+
+#include "engine/Director.h"
+
+namespace engine {
+
+namespace {
+
+uint32_t _premultiply(uint32_t p) {
+  uint32_t a = p >> 24;
+  if (a == 255) return p;
+  if (a == 0) return 0;
+  auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (mul((p >> 16) & 0xff) << 16) | (mul((p >> 8) & 0xff) << 8) | mul(p & 0xff);
+}
+
+uint32_t _unpremultiply(uint32_t p) {
+  uint32_t a = p >> 24;
+  if (a == 255 || a == 0) return p;
+  auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (div((p >> 16) & 0xff) << 16) | (div((p >> 8) & 0xff) << 8) | div(p & 0xff);
+}
+
+std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
+  if (!loaded) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return nullptr;
+  auto tex = Texture::create(s->w, s->h);
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    uint32_t* out = tex->data() + static_cast<size_t>(y) * s->w;
+    for (int x = 0; x < s->w; ++x) out[x] = _premultiply(row[x]);
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return tex;
+}
+
+// An SDL surface over a copy of the pixels; straight alpha for PNG, premultiplied (over black) for JPEG.
+SDL_Surface* _toSurface(const Texture& t, bool straight) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.getPixelsWide(), t.getPixelsHigh(), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  for (int y = 0; y < t.getPixelsHigh(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    const uint32_t* in = t.data() + static_cast<size_t>(y) * t.getPixelsWide();
+    for (int x = 0; x < t.getPixelsWide(); ++x) row[x] = straight ? _unpremultiply(in[x]) : (in[x] | 0xff000000u);
+  }
+  SDL_UnlockSurface(s);
+  return s;
+}
+
+}  // namespace
+
+Texture::Texture(int w, int h)
+    : _width(std::max(0, w)), _height(std::max(0, h)), _pixels(static_cast<size_t>(_width) * _height, 0) {}
+
+Texture::~Texture() {
+  if (_image) pixman_image_unref(static_cast<pixman_image_t*>(_image));
+}
+
+std::shared_ptr<Texture> Texture::create(int pixelsWide, int pixelsHigh) {
+  return std::shared_ptr<Texture>(new Texture(pixelsWide, pixelsHigh));
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
+  return _fromSurface(IMG_Load(fullPath.c_str()));
+}
+
+std::shared_ptr<Texture> Texture::decode(const void* data, size_t size) {
+  if (!data || size == 0) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) return nullptr;
+  return _fromSurface(IMG_Load_RW(rw, 1));
+}
+
+Size Texture::getContentSize() const {
+  float f = Director::getInstance().getContentScaleFactor();
+  return {_width / f, _height / f};
+}
+
+Color4B Texture::pixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+  uint32_t p = _unpremultiply(_pixels[static_cast<size_t>(y) * _width + x]);
+  return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+          static_cast<uint8_t>(p >> 24)};
+}
+
+void* Texture::compositorImage() const {
+  if (!_image && _width > 0 && _height > 0) {
+    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height,
+                                      const_cast<uint32_t*>(_pixels.data()), strideBytes());
+  }
+  return _image;
+}
+
+bool Texture::savePNG(const std::string& fullPath) const {
+  SDL_Surface* s = _toSurface(*this, true);
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, fullPath.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool Texture::saveJPEG(const std::string& fullPath, int quality) const {
+  SDL_Surface* s = _toSurface(*this, false);
+  if (!s) return false;
+  bool ok = IMG_SaveJPG(s, fullPath.c_str(), std::clamp(quality, 0, 100)) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+size_t countPixelsBelowAlpha(const Texture& texture, uint8_t threshold) {
+  const uint32_t* p = texture.data();
+  const size_t n = static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh();
+  const uint32_t limit = threshold;
+  size_t total = 0;
+  // 32-bit partial sums in blocks keep the loop in vector lanes; one block cannot overflow them.
+  constexpr size_t BLOCK = 1u << 20;
+  for (size_t start = 0; start < n; start += BLOCK) {
+    const size_t end = std::min(n, start + BLOCK);
+    uint32_t count = 0;
+    for (size_t i = start; i < end; ++i) count += (p[i] >> 24) < limit;
+    total += count;
+  }
+  return total;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/TextureCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+TextureCache& TextureCache::getInstance() {
+  static TextureCache cache;
+  return cache;
+}
+
+TexturePtr TextureCache::addImage(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (auto found = _textures.find(name); found != _textures.end()) return found->second;
+  const std::string full = FileUtils::getInstance().fullPathForFilename(name);
+  if (full.empty()) {
+    reportMissing(name);
+    return nullptr;
+  }
+  TexturePtr texture = Texture::loadFile(full);
+  if (!texture) {
+    reportMissing(name, "not decoded");
+    return nullptr;
+  }
+  texture->setName(name);
+  _textures[name] = texture;
+  return texture;
+}
+
+void TextureCache::addTexture(const std::string& name, const TexturePtr& texture) {
+  if (!texture) return;
+  if (texture->getName().empty()) texture->setName(name);
+  _textures[name] = texture;
+}
+
+TexturePtr TextureCache::getTextureForKey(const std::string& name) const {
+  auto found = _textures.find(name);
+  return found == _textures.end() ? nullptr : found->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) { _textures.erase(name); }
+
+void TextureCache::removeUnusedTextures() {
+  std::erase_if(_textures, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void TextureCache::removeAllTextures() { _textures.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "Pixels.h"
+#include "engine/Renderer.h"
+
+using namespace engine;
+using testpx::argb;
+using testpx::at;
+
+namespace {
+
+constexpr BlendFunc kNormal = BlendFunc::alphaPremultiplied();
+
+// A small opaque image whose every pixel differs, so misplaced pixels show.
+TexturePtr pattern(int w, int h) {
+  auto t = Texture::create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->data()[y * w + x] = argb(255, 20 + 40 * x, 20 + 60 * y, 100);
+  return t;
+}
+
+void draw(Renderer& r, const Texture& t, const AffineTransform& m, float opacity = 1, Color3B tint = Color3B::white(),
+          BlendFunc blend = kNormal) {
+  r.drawTexture(t, Rect(0, 0, t.getPixelsWide(), t.getPixelsHigh()), Size(t.getPixelsWide(), t.getPixelsHigh()), m,
+                opacity, tint, blend);
+}
+
+}  // namespace
+
+TEST(Renderer, WorldPointsMapToPixelsWithYDownAndThePointScale) {
+  auto dot = testpx::filled(2, 2, argb(255, 255, 0, 0));
+  auto target = Texture::create(8, 8);
+  Renderer r(*target, 2);
+  EXPECT_FLOAT_EQ(r.heightInPoints(), 4);
+  // A 1 x 1 point quad at world (1, 0): pixels x 2..3, rows 6..7 (the bottom).
+  r.drawTexture(*dot, Rect(0, 0, 2, 2), Size(1, 1), AffineTransform::translation(1, 0), 1, Color3B::white(), kNormal);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = x >= 2 && x < 4 && y >= 6;
+      EXPECT_EQ(at(*target, x, y), inside ? argb(255, 255, 0, 0) : 0u) << x << "," << y;
+    }
+}
+
+TEST(Renderer, FastAndTransformedPathsAgreeOnATranslatedImage) {
+  auto image = pattern(5, 4);
+  auto fast = Texture::create(12, 10), filtered = Texture::create(12, 10);
+  Renderer rf(*fast, 1), rt(*filtered, 1);
+  draw(rf, *image, AffineTransform::translation(3, 2));
+  // Two thousandths of a pixel off the grid take the filtered path; the offset leans the way in which
+  // the compositor's 7-bit filter weights truncate to the whole pixel (left in x, up in y).
+  draw(rt, *image, AffineTransform::translation(2.998f, 2.002f));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 12; ++x) EXPECT_TRUE(testpx::near(at(*filtered, x, y), at(*fast, x, y))) << x << "," << y;
+  EXPECT_EQ(at(*fast, 3, 10 - 2 - 4), at(*image, 0, 0));  // image's top-left at the quad's top-left
+}
+
+TEST(Renderer, RotationByNinetyDegreesClockwiseTurnsTheImage) {
+  // 3 x 2 image turned clockwise becomes 2 x 3: pixel (col i, row j) lands at (col 1 - j, row i).
+  auto image = pattern(3, 2);
+  auto target = Texture::create(2, 3);
+  Renderer r(*target, 1);
+  draw(r, *image, AffineTransform::translation(0, 3) * AffineTransform::rotationDegrees(90));
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(testpx::near(at(*target, 1 - j, i), at(*image, i, j))) << "source " << i << "," << j;
+}
+
+TEST(Renderer, ScalingStretchesEachSourcePixelOverItsShare) {
+  auto image = pattern(2, 2);
+  auto target = Texture::create(6, 6);
+  Renderer r(*target, 1);
+  draw(r, *image, AffineTransform::scaling(3, 3));
+  // At a scale of 3 the middle pixel of each block samples its source pixel's centre exactly.
+  EXPECT_TRUE(testpx::near(at(*target, 1, 1), at(*image, 0, 0)));
+  EXPECT_TRUE(testpx::near(at(*target, 4, 1), at(*image, 1, 0)));
+  EXPECT_TRUE(testpx::near(at(*target, 1, 4), at(*image, 0, 1)));
+  EXPECT_TRUE(testpx::near(at(*target, 4, 4), at(*image, 1, 1)));
+}
+
+TEST(Renderer, OpacityAndTintScaleColourButTintKeepsCoverage) {
+  const struct {
+    const char* name;
+    uint32_t source, dest;
+    float opacity;
+    Color3B tint;
+    uint32_t expected;
+  } cases[] = {
+      {"half opacity over blue", argb(255, 255, 0, 0), argb(255, 0, 0, 255), 0.5f, {255, 255, 255}, argb(255, 128, 0, 127)},
+      {"tint an opaque white", argb(255, 255, 255, 255), 0, 1, {255, 128, 0}, argb(255, 255, 128, 0)},
+      // A component-alpha tint would also scale the blend factor and let the red through.
+      {"tint keeps alpha", argb(128, 128, 128, 128), argb(255, 255, 0, 0), 1, {0, 255, 0}, argb(255, 127, 128, 0)},
+      {"tint and opacity", argb(255, 255, 255, 255), 0, 0.5f, {0, 0, 255}, argb(128, 0, 0, 128)},
+      {"zero opacity draws nothing", argb(255, 255, 255, 255), argb(255, 1, 2, 3), 0, {255, 255, 255}, argb(255, 1, 2, 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto source = testpx::filled(1, 1, c.source);
+    auto target = testpx::filled(1, 1, c.dest);
+    Renderer r(*target, 1);
+    draw(r, *source, AffineTransform::identity(), c.opacity, c.tint);
+    EXPECT_TRUE(testpx::near(at(*target, 0, 0), c.expected));
+  }
+}
+
+TEST(Renderer, ClipsNestByIntersectionAndPopBack) {
+  auto target = Texture::create(10, 10);
+  Renderer r(*target, 1);
+  const Color4B white{255, 255, 255, 255};
+  r.pushClip(Rect(2, 2, 6, 6));  // pixels x 2..7, rows 2..7
+  r.pushClip(Rect(0, 0, 5, 5));  // with the first: x 2..4, rows 5..7
+  r.fillRect(Rect(0, 0, 10, 10), AffineTransform::identity(), white, 1);
+  int count = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const bool inside = x >= 2 && x < 5 && y >= 5 && y < 8;
+      EXPECT_EQ(at(*target, x, y) != 0, inside) << x << "," << y;
+      count += at(*target, x, y) != 0;
+    }
+  EXPECT_EQ(count, 9);
+
+  // Textures obey the clip too, and popping restores the outer one.
+  r.popClip();
+  r.clear({});
+  auto image = testpx::filled(10, 10, argb(255, 0, 255, 0));
+  draw(r, *image, AffineTransform::identity());
+  EXPECT_EQ(at(*target, 1, 1), 0u);
+  EXPECT_EQ(at(*target, 2, 2), argb(255, 0, 255, 0));
+  EXPECT_EQ(at(*target, 7, 7), argb(255, 0, 255, 0));
+  EXPECT_EQ(at(*target, 8, 8), 0u);
+  r.popClip();
+  draw(r, *image, AffineTransform::identity());
+  EXPECT_EQ(at(*target, 0, 0), argb(255, 0, 255, 0));
+}
+
+TEST(Renderer, RotatedFillCoversTheDiamondOnly) {
+  auto target = Texture::create(20, 20);
+  Renderer r(*target, 1);
+  // A 10 x 10 square turned 45 degrees about the centre of the target.
+  const AffineTransform m = AffineTransform::translation(10, 10) * AffineTransform::rotationDegrees(45) *
+                            AffineTransform::translation(-5, -5);
+  r.fillRect(Rect(0, 0, 10, 10), m, {0, 0, 255, 255}, 1);
+  EXPECT_EQ(at(*target, 10, 10), argb(255, 0, 0, 255));
+  EXPECT_EQ(at(*target, 10, 4), argb(255, 0, 0, 255));
+  EXPECT_EQ(at(*target, 5, 5), 0u);  // the square's own corner region, outside the diamond
+  EXPECT_EQ(at(*target, 0, 0), 0u);
+}
+
+TEST(Renderer, UnboundedOperatorsUnderATransformLeaveTheRestOfTheirBoxAlone) {
+  // IN clears wherever the source is transparent: only the rotated quad may change.
+  auto target = testpx::filled(20, 20, argb(255, 200, 100, 50));
+  Renderer r(*target, 1);
+  auto piece = testpx::filled(8, 8, argb(128, 0, 0, 128));
+  const AffineTransform m = AffineTransform::translation(10, 10) * AffineTransform::rotationDegrees(45) *
+                            AffineTransform::translation(-4, -4);
+  draw(r, *piece, m, 1, Color3B::white(), {BlendFactor::DST_ALPHA, BlendFactor::ZERO});
+  EXPECT_TRUE(testpx::near(at(*target, 10, 10), argb(128, 0, 0, 128)));
+  EXPECT_EQ(at(*target, 5, 5), argb(255, 200, 100, 50));    // inside the bounding box, outside the quad
+  EXPECT_EQ(at(*target, 15, 15), argb(255, 200, 100, 50));
+}
+
+TEST(Renderer, SourceRectangleSelectsPixelsWithoutBleeding) {
+  // Left half red, right half green; drawing the right half scaled up must show no red at all.
+  auto image = Texture::create(4, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) image->data()[y * 4 + x] = x < 2 ? argb(255, 255, 0, 0) : argb(255, 0, 255, 0);
+  auto target = Texture::create(6, 6);
+  Renderer r(*target, 1);
+  r.drawTexture(*image, Rect(2, 0, 2, 2), Size(6, 6), AffineTransform::identity(), 1, Color3B::white(), kNormal);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(testpx::channel(at(*target, x, y), 16), 0u) << x << "," << y;
+  EXPECT_EQ(at(*target, 3, 3), argb(255, 0, 255, 0));
+}
+
+TEST(Renderer, CurrentTargetIsAStack) {
+  auto a = Texture::create(1, 1), b = Texture::create(1, 1);
+  Renderer* outer = nullptr;
+  {
+    Renderer ra(*a, 1), rb(*b, 1);
+    EXPECT_EQ(Renderer::current(), nullptr);
+    Renderer::pushCurrent(&ra);
+    Renderer::pushCurrent(&rb);
+    EXPECT_EQ(Renderer::current(), &rb);
+    Renderer::popCurrent();
+    EXPECT_EQ(Renderer::current(), &ra);
+    outer = &ra;
+  }
+  // A renderer that dies while current does not stay behind as a dangling target.
+  EXPECT_NE(Renderer::current(), outer);
+  EXPECT_EQ(Renderer::current(), nullptr);
+  Renderer::popCurrent();  // popping an empty stack is harmless
+}
