@@ -1,0 +1,148 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace app {
+
+namespace {
+
+bool parseDouble(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool parseSeed(const std::string& text, uint64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+  return (std::filesystem::path(dir) / name).string();
+}
+
+}  // namespace
+
+FrameGeometry frameGeometry(DeviceClass device, bool landscape) {
+  FrameGeometry g;
+  switch (device) {
+    case DeviceClass::IPhone4: g = {640, 960, 1}; break;
+    case DeviceClass::IPhone5: g = {640, 1136, 1}; break;
+    case DeviceClass::IPad: g = {1536, 2048, 2}; break;
+  }
+  if (landscape) std::swap(g.pixelsWide, g.pixelsHigh);
+  return g;
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+  CommandLineResult result;
+  HostOptions& o = result.options;
+  auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+  // Options that take a value, and where the value goes.
+  const std::map<std::string, std::string HostOptions::*> paths = {
+      {"--script", &HostOptions::scriptPath},       {"--log", &HostOptions::logPath},
+      {"--trace", &HostOptions::tracePath},         {"--resources", &HostOptions::resourcesDir},
+      {"--writable", &HostOptions::writableDir},    {"--pictures", &HostOptions::picturesDir},
+      {"--catalogue", &HostOptions::catalogueURL},  {"--scene", &HostOptions::sceneName},
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (name.rfind("--", 0) == 0) {
+      if (auto eq = name.find('='); eq != std::string::npos) {
+        inlineValue = name.substr(eq + 1);
+        name = name.substr(0, eq);
+      }
+    }
+    const bool takesValue = paths.count(name) || name == "--device" || name == "--zoom" || name == "--seed";
+    if (!takesValue) {
+      if (inlineValue) return fail("option '" + name + "' takes no value");
+      if (name == "--landscape") o.landscape = true;
+      else if (name == "--headless") o.headless = true;
+      else if (name == "--help" || name == "-h") o.help = true;
+      else if (name.rfind("-", 0) == 0) return fail("unknown option '" + name + "'");
+      else return fail("unexpected argument '" + name + "'");
+      continue;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else {
+      if (i + 1 >= args.size()) return fail("option '" + name + "' needs a value");
+      value = args[++i];
+    }
+    if (auto it = paths.find(name); it != paths.end()) {
+      if (value.empty()) return fail("option '" + name + "' needs a value");
+      o.*(it->second) = value;
+    } else if (name == "--device") {
+      if (value == "iphone4") o.device = DeviceClass::IPhone4;
+      else if (value == "iphone5") o.device = DeviceClass::IPhone5;
+      else if (value == "ipad") o.device = DeviceClass::IPad;
+      else return fail("unknown device '" + value + "' (iphone4, iphone5 or ipad)");
+    } else if (name == "--zoom") {
+      double zoom = 0;
+      if (!parseDouble(value, zoom) || zoom <= 0) return fail("bad zoom '" + value + "' (a number above 0)");
+      o.zoom = zoom;
+    } else if (name == "--seed") {
+      if (!parseSeed(value, o.seed)) return fail("bad seed '" + value + "' (a whole number from 0)");
+    }
+  }
+  return result;
+}
+
+Environment Environment::current() {
+  Environment env;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  env.programDir = ec ? std::string(".") : exe.parent_path().string();
+  auto get = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  env.home = get("HOME");
+  env.xdgDataHome = get("XDG_DATA_HOME");
+  env.xdgPicturesDir = get("XDG_PICTURES_DIR");
+  return env;
+}
+
+void resolveDefaults(HostOptions& options, const Environment& env) {
+  const std::string home = env.home.empty() ? "." : env.home;
+  if (options.resourcesDir.empty()) options.resourcesDir = env.programDir.empty() ? "." : env.programDir;
+  if (options.writableDir.empty()) {
+    options.writableDir = env.xdgDataHome.empty() ? joinPath(home, ".local/share/salon")
+                                                  : joinPath(env.xdgDataHome, "salon");
+  }
+  if (options.picturesDir.empty()) {
+    options.picturesDir = env.xdgPicturesDir.empty() ? joinPath(home, "Pictures/salon")
+                                                     : joinPath(env.xdgPicturesDir, "salon");
+  }
+}
+
+std::string usage() {
+  return R"(usage: salon [options]
+  --device iphone4|iphone5|ipad   device class of the frame (default iphone5)
+  --landscape                     landscape frame (default portrait)
+  --zoom F                        window scale (default: fit the screen)
+  --headless                      no window, no sound device, no system dialogs; the clock runs as fast as it can
+  --script FILE                   input script (headless or windowed)
+  --log FILE                      also write the game log to FILE (it always goes to standard output)
+  --trace FILE                    write the trace to FILE
+  --resources DIR                 folder in which the search paths "assets" and "assets/iPhone" are looked up (default: the program's folder)
+  --writable DIR                  the writable directory (default: $XDG_DATA_HOME/salon)
+  --pictures DIR                  the photo album (default: $XDG_PICTURES_DIR/salon, else ~/Pictures/salon)
+  --catalogue URL                 what moreGamesURL answers (default: none)
+  --scene NAME                    start in another scene than home, for development and tests
+  --seed N                        seed of every random source (default 1)
+  --help                          this text
+)";
+}
+
+}  // namespace app

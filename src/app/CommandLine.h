@@ -1,0 +1,60 @@
+#pragma once
+// The salon program's command line. Parsing is pure (no file system, no environment) so that every
+// option can be tested; defaults that depend on the machine are filled in by resolveDefaults().
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class DeviceClass { IPhone4, IPhone5, IPad };
+
+struct HostOptions {
+  DeviceClass device = DeviceClass::IPhone5;
+  bool landscape = false;
+  std::optional<double> zoom;  // none: fit the screen
+  bool headless = false;
+  std::string scriptPath;
+  std::string logPath;
+  std::string tracePath;
+  std::string resourcesDir;
+  std::string writableDir;
+  std::string picturesDir;
+  std::string catalogueURL;
+  std::string sceneName;
+  uint64_t seed = 1;
+  bool help = false;
+};
+
+// The frame of a device class in pixels and its points-to-pixels factor.
+struct FrameGeometry {
+  int pixelsWide = 0;
+  int pixelsHigh = 0;
+  float pixelsPerPoint = 1;
+};
+FrameGeometry frameGeometry(DeviceClass device, bool landscape);
+
+struct CommandLineResult {
+  HostOptions options;
+  std::string error;  // empty when the arguments were good
+  bool ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. Both "--opt VALUE" and "--opt=VALUE" are accepted.
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+// Where the program lives, the XDG folders: the defaults for --resources, --writable and --pictures.
+struct Environment {
+  std::string programDir;
+  std::string home;
+  std::string xdgDataHome;
+  std::string xdgPicturesDir;
+  static Environment current();
+};
+void resolveDefaults(HostOptions& options, const Environment& env);
+
+std::string usage();
+
+}  // namespace app

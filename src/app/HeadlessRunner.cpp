@@ -1,0 +1,48 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/Clock.h"
+#include "app/FrameStep.h"
+#include "engine/Director.h"
+#include "platform/Platform.h"
+
+namespace app {
+
+namespace {
+
+// The clock stands still while a request is in flight, so answers land on the same frame every run.
+void holdForRequests() {
+  if (platform::hasRequestsInFlight()) platform::waitForRequests(REQUEST_WAIT_SECONDS);
+}
+
+}  // namespace
+
+RunOutcome runHeadless(ScriptRunner* script, const std::function<void()>& afterFrame) {
+  auto& director = engine::Director::getInstance();
+  if (!script) {
+    for (int64_t frame = 0; frame < HEADLESS_DEFAULT_FRAMES && !director.hasEnded(); ++frame) {
+      holdForRequests();
+      runFrame({});
+      if (afterFrame) afterFrame();
+    }
+    return {};
+  }
+  FrameTouches touches;
+  while (!director.hasEnded()) {
+    switch (script->beforeFrame(touches)) {
+      case ScriptRunner::Next::Frame:
+        break;
+      case ScriptRunner::Next::Finished:
+      case ScriptRunner::Next::Quit:
+        return {};
+      case ScriptRunner::Next::Failed:
+        return {EXIT_BAD_INPUT, script->failure()};
+    }
+    holdForRequests();
+    runFrame(touches);
+    if (afterFrame) afterFrame();
+    if (!script->afterFrame()) return {EXIT_BAD_INPUT, script->failure()};
+  }
+  return {};
+}
+
+}  // namespace app

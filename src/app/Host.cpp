@@ -1,0 +1,142 @@
+#include "app/Host.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/GameStart.h"
+#include "app/HeadlessRunner.h"
+#include "app/HostScriptActions.h"
+#include "app/LogFile.h"
+#include "app/SceneCatalogue.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/TraceFile.h"
+#include "app/Window.h"
+#include "engine/Director.h"
+#include "engine/Errors.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
+#include "platform/Platform.h"
+
+namespace app {
+
+namespace {
+
+int complain(int status, const std::string& message) {
+  std::cerr << "salon: " << message << std::endl;
+  return status;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return false;
+  out = text.str();
+  return true;
+}
+
+// Starts the first scene: the named one, or the game's own start-up.
+bool startFirstScene(const HostOptions& options) {
+  if (options.sceneName.empty()) return startGame();
+  std::string argument;
+  const SceneEntry* entry = SceneCatalogue::find(options.sceneName, &argument);
+  engine::ScenePtr scene;
+  const bool made = engine::guard([&] { scene = entry->create(argument); });
+  if (!made || !scene) return false;
+  engine::Director::getInstance().runWithScene(scene);
+  return true;
+}
+
+}  // namespace
+
+int runHost(const std::vector<std::string>& args) {
+  CommandLineResult parsed = parseCommandLine(args);
+  if (!parsed.ok()) return complain(EXIT_BAD_INPUT, parsed.error + " (see --help)");
+  HostOptions options = parsed.options;
+  if (options.help) {
+    std::cout << usage();
+    return EXIT_CLEAN;
+  }
+  resolveDefaults(options, Environment::current());
+  if (!options.sceneName.empty() && !SceneCatalogue::find(options.sceneName))
+    return complain(EXIT_BAD_INPUT, "unknown scene '" + options.sceneName + "' (" + SceneCatalogue::names() + ")");
+
+  // The whole script is read and checked before anything starts.
+  std::unique_ptr<HostScriptActions> actions;
+  std::unique_ptr<ScriptRunner> script;
+  if (!options.scriptPath.empty()) {
+    std::string text;
+    if (!readFile(options.scriptPath, text))
+      return complain(EXIT_BAD_INPUT, "cannot read script '" + options.scriptPath + "'");
+    ParsedScript ps = parseScript(text);
+    if (ps.error)
+      return complain(EXIT_BAD_INPUT, options.scriptPath + ":" + std::to_string(ps.error->line) + ": " +
+                                          ps.error->message);
+    actions = std::make_unique<HostScriptActions>();
+    script = std::make_unique<ScriptRunner>(std::move(ps.commands), options.scriptPath, *actions);
+  }
+
+  engine::setRandomSeed(options.seed);
+  auto& files = engine::FileUtils::getInstance();
+  files.setResourceRoot(options.resourcesDir);
+  files.addSearchPath("assets");
+  files.setWritablePath(options.writableDir);
+
+  LogFile log;
+  if (!log.install(options.logPath)) return complain(EXIT_BAD_INPUT, "cannot write log '" + options.logPath + "'");
+  TraceFile trace;
+  if (!options.tracePath.empty() && !trace.open(options.tracePath))
+    return complain(EXIT_BAD_INPUT, "cannot write trace '" + options.tracePath + "'");
+
+  auto& director = engine::Director::getInstance();
+  const FrameGeometry frame = frameGeometry(options.device, options.landscape);
+  director.setFrameSize(engine::Size(static_cast<float>(frame.pixelsWide), static_cast<float>(frame.pixelsHigh)),
+                        frame.pixelsPerPoint);
+
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    window = std::make_unique<Window>();
+    std::string message;
+    if (!window->open(frame, options.zoom, message)) return complain(EXIT_NOT_STARTED, message);
+  }
+
+  platform::Options platformOptions;
+  platformOptions.headless = options.headless;
+  platformOptions.scriptedDialogs = options.headless || script != nullptr;
+  platformOptions.picturesDir = options.picturesDir;
+  platformOptions.catalogueURL = options.catalogueURL;
+  platformOptions.window = window ? window->nativeHandle() : nullptr;
+  platform::install(platformOptions);
+
+  director.setSceneStartListener([](engine::Scene& scene) { traceSceneStart(scene.getName()); });
+
+  RunOutcome outcome;
+  const auto flush = [&] {
+    trace.flush();
+    log.flush();
+  };
+  if (!startFirstScene(options)) {
+    outcome = {EXIT_NOT_STARTED, "the game could not start"};
+  } else if (window) {
+    outcome = window->run(script.get(), flush);
+  } else {
+    outcome = runHeadless(script.get(), flush);
+  }
+
+  // Scenes go first: their clean-up may still call the platform.
+  engine::Director::reset();
+  platform::shutdown();
+  window.reset();
+  trace.close();
+  log.close();
+  if (outcome.status != EXIT_CLEAN) return complain(outcome.status, outcome.message);
+  return EXIT_CLEAN;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "app/SceneCatalogue.h"
+
+#include <charconv>
+
+#include "app/StandInScene.h"
+
+namespace app {
+
+bool acceptsNoArgument(const std::string& argument) { return argument.empty(); }
+
+std::function<bool(const std::string&)> acceptsNumber(int low, int high) {
+  return [low, high](const std::string& a) {
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(a.data(), a.data() + a.size(), v);
+    return !a.empty() && ec == std::errc() && ptr == a.data() + a.size() && v >= low && v <= high;
+  };
+}
+
+const std::vector<SceneEntry>& SceneCatalogue::entries() {
+  static const std::vector<SceneEntry> table = {
+      {STANDIN_SCENE_NAME, STANDIN_SCENE_NAME, acceptsNoArgument,
+       [](const std::string&) -> engine::ScenePtr { return createStandInScene(); }},
+  };
+  return table;
+}
+
+const SceneEntry* SceneCatalogue::find(const std::string& nameWithArgument, std::string* argument) {
+  const auto colon = nameWithArgument.find(':');
+  const std::string name = nameWithArgument.substr(0, colon);
+  const std::string arg = colon == std::string::npos ? "" : nameWithArgument.substr(colon + 1);
+  // "spa:" names an argument that is empty, which no numbered scene accepts.
+  if (colon != std::string::npos && arg.empty()) return nullptr;
+  for (const auto& entry : entries()) {
+    if (entry.name != name) continue;
+    if (!entry.accepts(arg)) return nullptr;
+    if (argument) *argument = arg;
+    return &entry;
+  }
+  return nullptr;
+}
+
+std::string SceneCatalogue::names() {
+  std::string out;
+  for (const auto& entry : entries()) {
+    if (!out.empty()) out += ", ";
+    out += entry.usage;
+  }
+  return out;
+}
+
+}  // namespace app

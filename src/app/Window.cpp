@@ -1,0 +1,213 @@
+#include "app/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Clock.h"
+#include "app/FrameStep.h"
+#include "app/GameStart.h"
+#include "engine/Director.h"
+
+namespace app {
+
+namespace {
+
+// At most this many fixed steps per displayed frame; a longer stall is dropped, not replayed.
+constexpr int MAX_CATCH_UP_STEPS = 3;
+// Room left for the title bar and panels when fitting the screen.
+constexpr int SCREEN_MARGIN = 80;
+
+}  // namespace
+
+FramePlacement fitFrame(int frameWide, int frameHigh, int windowWide, int windowHigh) {
+  const float scale = std::min(static_cast<float>(windowWide) / frameWide, static_cast<float>(windowHigh) / frameHigh);
+  FramePlacement p;
+  p.width = frameWide * scale;
+  p.height = frameHigh * scale;
+  p.x = (windowWide - p.width) / 2;
+  p.y = (windowHigh - p.height) / 2;
+  return p;
+}
+
+engine::Vec2 windowToWorld(float wx, float wy, const FramePlacement& placement, const FrameGeometry& frame) {
+  const float px = (wx - placement.x) / placement.width * frame.pixelsWide;
+  const float py = (wy - placement.y) / placement.height * frame.pixelsHigh;
+  return {px / frame.pixelsPerPoint, (frame.pixelsHigh - py) / frame.pixelsPerPoint};
+}
+
+struct Window::Impl {
+  FrameGeometry frame;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* streaming = nullptr;
+  engine::TexturePtr picture;
+  bool mouseDown = false;
+  bool videoStarted = false;
+
+  ~Impl() {
+    if (streaming) SDL_DestroyTexture(streaming);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  FramePlacement placement() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return fitFrame(frame.pixelsWide, frame.pixelsHigh, w, h);
+  }
+
+  void present() {
+    drawFrameInto(*picture);
+    SDL_UpdateTexture(streaming, nullptr, picture->data(), picture->strideBytes());
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    const FramePlacement p = fitFrame(frame.pixelsWide, frame.pixelsHigh, ow, oh);
+    const SDL_Rect dest{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                        static_cast<int>(std::lround(p.width)), static_cast<int>(std::lround(p.height))};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, streaming, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+  }
+
+  // Mouse events become touches of the next frame; returns false when the window was closed.
+  bool pollEvents(FrameTouches& touches) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          return false;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) applicationDidEnterBackground();
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED) applicationWillEnterForeground();
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+            mouseDown = true;
+            SDL_CaptureMouse(SDL_TRUE);
+            touches.push_back({engine::TouchKind::Began, toWorld(e.button.x, e.button.y)});
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (mouseDown) touches.push_back({engine::TouchKind::Moved, toWorld(e.motion.x, e.motion.y)});
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+            mouseDown = false;
+            SDL_CaptureMouse(SDL_FALSE);
+            touches.push_back({engine::TouchKind::Ended, toWorld(e.button.x, e.button.y)});
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+
+  engine::Vec2 toWorld(int x, int y) const {
+    return windowToWorld(static_cast<float>(x), static_cast<float>(y), placement(), frame);
+  }
+};
+
+Window::Window() : _impl(std::make_unique<Impl>()) {}
+Window::~Window() = default;
+
+void* Window::nativeHandle() const { return _impl->window; }
+
+bool Window::open(const FrameGeometry& frame, std::optional<double> zoom, std::string& message) {
+  Impl& s = *_impl;
+  s.frame = frame;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    message = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  s.videoStarted = true;
+  double scale = zoom.value_or(1.0);
+  if (!zoom) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      scale = std::min({1.0, static_cast<double>(usable.w) / frame.pixelsWide,
+                        static_cast<double>(usable.h - SCREEN_MARGIN) / frame.pixelsHigh});
+      scale = std::max(scale, 0.1);
+    }
+  }
+  const int w = std::max(1, static_cast<int>(std::lround(frame.pixelsWide * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(frame.pixelsHigh * scale)));
+  s.window = SDL_CreateWindow("salon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s.window) {
+    message = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  if (!s.renderer) {
+    message = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  // The engine's pixels are premultiplied ARGB words, which is what this format reads.
+  s.streaming = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  frame.pixelsWide, frame.pixelsHigh);
+  if (!s.streaming) {
+    message = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  s.picture = engine::Texture::create(frame.pixelsWide, frame.pixelsHigh);
+  return true;
+}
+
+RunOutcome Window::run(ScriptRunner* script, const std::function<void()>& afterFrame) {
+  Impl& s = *_impl;
+  auto& director = engine::Director::getInstance();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t last = SDL_GetPerformanceCounter();
+  double accumulator = FRAME_SECONDS;  // the first frame runs at once
+  FrameTouches mouse, touches, scripted;
+  while (true) {
+    if (!s.pollEvents(mouse)) return {};
+    const uint64_t now = SDL_GetPerformanceCounter();
+    accumulator += static_cast<double>(now - last) / frequency;
+    last = now;
+    int steps = 0;
+    while (accumulator >= FRAME_SECONDS && steps < MAX_CATCH_UP_STEPS) {
+      touches.swap(mouse);
+      mouse.clear();
+      if (script) {
+        switch (script->beforeFrame(scripted)) {
+          case ScriptRunner::Next::Frame:
+            touches.insert(touches.end(), scripted.begin(), scripted.end());
+            break;
+          case ScriptRunner::Next::Finished:
+            script = nullptr;  // the window stays open for the player
+            break;
+          case ScriptRunner::Next::Quit:
+            return {};
+          case ScriptRunner::Next::Failed:
+            return {EXIT_BAD_INPUT, script->failure()};
+        }
+      }
+      runFrame(touches);
+      touches.clear();
+      if (afterFrame) afterFrame();
+      if (script && !script->afterFrame()) return {EXIT_BAD_INPUT, script->failure()};
+      if (director.hasEnded()) return {};
+      accumulator -= FRAME_SECONDS;
+      ++steps;
+    }
+    if (accumulator >= FRAME_SECONDS) accumulator = 0;
+    if (steps > 0) {
+      s.present();
+    } else {
+      const double wait = (FRAME_SECONDS - accumulator) * 1000;
+      SDL_Delay(static_cast<uint32_t>(std::max(0.0, wait - 1)));
+    }
+  }
+}
+
+}  // namespace app
