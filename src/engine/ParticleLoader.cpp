@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <unordered_map>
 
@@ -18,22 +19,24 @@ namespace engine {
 
 namespace {
 
-std::string lowercase(std::string_view s) {
+namespace fs = std::filesystem;
+
+std::string _lowercase(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
   return out;
 }
 
 // The values of a plist <dict>, by lower-cased key.
-class Dict {
+class _Dict {
  public:
-  explicit Dict(pugi::xml_node dict) {
+  explicit _Dict(pugi::xml_node dict) {
     std::string key;
     bool haveKey = false;
     for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling()) {
       if (n.type() != pugi::node_element) continue;
       if (std::string_view(n.name()) == "key") {
-        key = lowercase(n.child_value());
+        key = _lowercase(n.child_value());
         haveKey = true;
       } else if (haveKey) {
         _values[key] = n;
@@ -74,20 +77,28 @@ class Dict {
   std::unordered_map<std::string, pugi::xml_node> _values;
 };
 
-Color4F readColor(const Dict& d, const char* prefix) {
-  auto key = [&](const char* channel) { return lowercase(std::string(prefix) + channel); };
+Color4F _readColor(const _Dict& d, const char* prefix) {
+  auto key = [&](const char* channel) { return _lowercase(std::string(prefix) + channel); };
   return {d.real(key("red").c_str()), d.real(key("green").c_str()), d.real(key("blue").c_str()),
           d.real(key("alpha").c_str())};
 }
 
-BlendFactor readFactor(const Dict& d, const char* key, BlendFactor fallback) {
+BlendFactor _readFactor(const _Dict& d, const char* key, BlendFactor fallback) {
   auto v = d.number(key);
   if (!v || *v < 0) return fallback;
   // Numbers outside the enum are kept: the renderer's table falls back for pairs it does not know.
   return static_cast<BlendFactor>(static_cast<uint32_t>(std::lround(*v)));
 }
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+bool _isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+// Compared and handed on as absolute paths: a relative one would be looked up again under the
+// resource root and could name another file.
+std::string _absoluteFile(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(path), ec).lexically_normal();
+  return !ec && fs::is_regular_file(p, ec) ? p.string() : std::string();
+}
 
 }  // namespace
 
@@ -97,7 +108,7 @@ bool ParticleLoader::parse(const std::string& xml, ParticleSystem::Config& out) 
   pugi::xml_node root = doc.child("plist").child("dict");
   if (!root) root = doc.child("dict");
   if (!root) return false;
-  Dict d(root);
+  _Dict d(root);
   auto max = d.number("maxparticles");
   if (!max) return false;
 
@@ -128,18 +139,18 @@ bool ParticleLoader::parse(const std::string& xml, ParticleSystem::Config& out) 
   c.startSpinVar = d.real("rotationstartvariance");
   c.endSpin = d.real("rotationend");
   c.endSpinVar = d.real("rotationendvariance");
-  c.startColor = readColor(d, "startColor");
-  c.startColorVar = readColor(d, "startColorVariance");
-  c.endColor = readColor(d, "finishColor");
-  c.endColorVar = readColor(d, "finishColorVariance");
+  c.startColor = _readColor(d, "startColor");
+  c.startColorVar = _readColor(d, "startColorVariance");
+  c.endColor = _readColor(d, "finishColor");
+  c.endColorVar = _readColor(d, "finishColorVariance");
   c.maxRadius = d.real("maxradius");
   c.maxRadiusVar = d.real("maxradiusvariance");
   c.minRadius = d.real("minradius");
   c.minRadiusVar = d.real("minradiusvariance");
   c.rotatePerSecond = d.real("rotatepersecond");
   c.rotatePerSecondVar = d.real("rotatepersecondvariance");
-  c.blend.src = readFactor(d, "blendfuncsource", c.blend.src);
-  c.blend.dst = readFactor(d, "blendfuncdestination", c.blend.dst);
+  c.blend.src = _readFactor(d, "blendfuncsource", c.blend.src);
+  c.blend.dst = _readFactor(d, "blendfuncdestination", c.blend.dst);
   c.textureFileName = d.string("texturefilename");
   c.textureImageData = d.string("textureimagedata");
   out = std::move(c);
@@ -160,22 +171,22 @@ TexturePtr ParticleLoader::loadTexture(const ParticleSystem::Config& config, con
   auto& cache = TextureCache::getInstance();
   const std::string& name = config.textureFileName;
   // The name as the code would write it, next to the description ("particles/fire.png").
-  const std::string relative = isAbsolute(name) ? name : FileUtils::directoryOf(plistPath) + name;
+  const std::string relative = _isAbsolute(name) ? name : FileUtils::directoryOf(plistPath) + name;
 
   // The named file comes first: it is what the content ships, and the cache shares it with sprites.
   // The embedded copy makes a description work on its own, so it is the fallback.
   if (!name.empty()) {
-    std::string found;
     std::string cacheName;
-    const std::string beside = isAbsolute(name) ? name : FileUtils::directoryOf(plistFullPath) + name;
-    if (files.isFileExist(beside)) {
-      found = beside;
+    const std::string beside =
+        _absoluteFile(_isAbsolute(name) ? name : FileUtils::directoryOf(plistFullPath) + name);
+    if (!beside.empty()) {
       // Keep the short name when it leads to the same file, so dumps show what the code would name.
-      cacheName = files.fullPathForFilename(relative) == beside ? relative : beside;
-    } else if (!(found = files.fullPathForFilename(name)).empty()) {
+      const std::string viaSearch = files.fullPathForFilename(relative);
+      cacheName = !viaSearch.empty() && _absoluteFile(viaSearch) == beside ? relative : beside;
+    } else if (!files.fullPathForFilename(name).empty()) {
       cacheName = name;
     }
-    if (!found.empty()) {
+    if (!cacheName.empty()) {
       if (TexturePtr t = cache.addImage(cacheName)) return t;
     }
   }

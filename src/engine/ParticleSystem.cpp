@@ -14,18 +14,18 @@ namespace engine {
 
 namespace {
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float _clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-Color4F varied(Color4F base, Color4F var) {
+Color4F _varied(Color4F base, Color4F var) {
   // One draw per channel, in a fixed order, so a seed gives the same colours every run.
-  float r = clamp01(base.r + var.r * randomMinus1To1());
-  float g = clamp01(base.g + var.g * randomMinus1To1());
-  float b = clamp01(base.b + var.b * randomMinus1To1());
-  float a = clamp01(base.a + var.a * randomMinus1To1());
+  float r = _clamp01(base.r + var.r * randomMinus1To1());
+  float g = _clamp01(base.g + var.g * randomMinus1To1());
+  float b = _clamp01(base.b + var.b * randomMinus1To1());
+  float a = _clamp01(base.a + var.a * randomMinus1To1());
   return {r, g, b, a};
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+uint8_t _toByte(float v) { return static_cast<uint8_t>(_clamp01(v) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistP
   auto& files = FileUtils::getInstance();
   const std::string full = files.fullPathForFilename(plistPath);
   std::optional<std::string> text;
-  if (!full.empty()) text = files.getStringFromFile(full);
+  if (!full.empty()) text = files.getStringFromFile(plistPath);
   if (!text) {
     reportMissing(plistPath);
     return system;
@@ -146,8 +146,8 @@ void ParticleSystem::addParticle(Vec2 emitterWorld) {
   p.pos.y = _sourcePosition.y + _posVar.y * randomMinus1To1();
   p.startPos = emitterWorld;
 
-  const Color4F start = varied(c.startColor, c.startColorVar);
-  const Color4F end = varied(c.endColor, c.endColorVar);
+  const Color4F start = _varied(c.startColor, c.startColorVar);
+  const Color4F end = _varied(c.endColor, c.endColorVar);
   p.color = start;
   p.deltaColor = {(end.r - start.r) * inv, (end.g - start.g) * inv, (end.b - start.b) * inv,
                   (end.a - start.a) * inv};
@@ -210,7 +210,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
                     static_cast<float>(_texture->getPixelsHigh()));
   const bool free = _positionType == PositionType::Free;
   for (const Particle& p : _particles) {
-    const float alpha = clamp01(p.color.a) * opacity;
+    const float alpha = _clamp01(p.color.a) * opacity;
     if (p.size <= 0 || alpha <= 0) continue;
     AffineTransform base = nodeToWorld;
     if (free) {
@@ -222,7 +222,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const AffineTransform local = AffineTransform::translation(p.pos.x, p.pos.y) *
                                   AffineTransform::rotationDegrees(p.rotation) *
                                   AffineTransform::translation(-half, -half);
-    const Color3B tint{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b)};
+    const Color3B tint{_toByte(p.color.r), _toByte(p.color.g), _toByte(p.color.b)};
     renderer.drawTexture(*_texture, source, Size(p.size, p.size), base * local, alpha, tint, _blend);
   }
 }

@@ -14,9 +14,9 @@ constexpr float ANIMATED_OFFSET_DURATION = 0.15f;
 
 // Moves the container of the view it runs on (or, on any other node, that node itself) from where
 // it is at the start to the target offset.
-class ScrollOffsetTo : public IntervalAction {
+class _ScrollOffsetTo : public IntervalAction {
  public:
-  ScrollOffsetTo(float duration, Vec2 offset) : IntervalAction(duration), _to(offset) {}
+  _ScrollOffsetTo(float duration, Vec2 offset) : IntervalAction(duration), _to(offset) {}
 
   void startWithTarget(Node* target) override {
     IntervalAction::startWithTarget(target);
@@ -25,11 +25,12 @@ class ScrollOffsetTo : public IntervalAction {
   }
 
   void update(float t) override {
-    if (Node* moved = movedNode()) moved->setPosition(_from + (_to - _from) * t);
+    // The end is set exactly, so a page lands on whole points.
+    if (Node* moved = movedNode()) moved->setPosition(t >= 1 ? _to : _from + (_to - _from) * t);
   }
 
   std::shared_ptr<Action> clone() const override {
-    auto copy = std::make_shared<ScrollOffsetTo>(_duration, _to);
+    auto copy = std::make_shared<_ScrollOffsetTo>(_duration, _to);
     copy->setTag(_tag);
     return copy;
   }
@@ -107,7 +108,7 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld,
 namespace actions {
 
 std::shared_ptr<Action> scrollOffsetTo(float duration, Vec2 offset) {
-  return std::make_shared<ScrollOffsetTo>(duration, offset);
+  return std::make_shared<_ScrollOffsetTo>(duration, offset);
 }
 
 }  // namespace actions
