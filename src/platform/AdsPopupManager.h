@@ -14,7 +14,7 @@
 
 namespace platform {
 
-class AdsPopupManager {
+class AdsPopupManager : public std::enable_shared_from_this<AdsPopupManager> {
  public:
   using EventCallback = std::function<void(const std::string& event, AdsPopupManager* sender)>;
 

@@ -4,6 +4,7 @@
 // the next frame (deliver(), from platform::deliverPendingCallbacks). Every request has a timeout and a
 // cap on the body; a transport failure answers status 0.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,7 @@ class HttpClient {
   };
   void workerLoop();
   void ensureWorkers();
+  HttpAnswer perform(const HttpRequest& request);
 
   // Game-thread side.
   std::unordered_map<Id, Pending> _pending;
@@ -81,9 +83,14 @@ class HttpClient {
   std::condition_variable _wake;      // jobs for the workers
   std::condition_variable _finished;  // answers for waitForRequests
   std::deque<Job> _jobs;
-  std::vector<std::pair<Id, HttpAnswer>> _answers;
+  struct Finished {
+    Id id;
+    std::string url;
+    HttpAnswer answer;
+  };
+  std::vector<Finished> _answers;
   size_t _running = 0;
-  bool _stopping = false;
+  std::atomic<bool> _stopping{false};  // also read by transfers in progress, to abort them
   std::vector<std::thread> _workers;
 };
 

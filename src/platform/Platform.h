@@ -18,6 +18,8 @@ struct Options {
 
 void install(const Options& options);
 void shutdown();
+// What install() was given (the defaults before it is called).
+const Options& options();
 
 // HTTP answers, dialog answers and other platform events, on the game thread.
 void deliverPendingCallbacks();

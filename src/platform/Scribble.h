@@ -16,6 +16,7 @@
 
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
+#include "platform/EnhancedRenderTexture.h"
 
 namespace platform {
 
@@ -32,8 +33,10 @@ class Scribble {
   bool isBlending() const { return _blending; }
   // Copies the render texture's pixels as the base of blended dabs in this stroke.
   void saveCanvasTexture(engine::RenderTexture* renderTexture);
+  void saveCanvasTexture(EnhancedRenderTexture* renderTexture);
   // One dab at a world point.
   void paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture, engine::Vec2 worldPoint);
+  void paint(engine::Sprite* targetSprite, EnhancedRenderTexture* renderTexture, engine::Vec2 worldPoint);
   const engine::SpritePtr& getBrush() const { return _brush; }
 
  private:

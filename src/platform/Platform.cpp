@@ -1,0 +1,51 @@
+#include "platform/Platform.h"
+
+#include "platform/AudioBackend.h"
+#include "platform/AudioEngine.h"
+#include "platform/CallbackQueue.h"
+#include "platform/Dialogs.h"
+#include "platform/HttpClient.h"
+
+namespace platform {
+
+namespace {
+Options& _options() {
+  static Options options;
+  return options;
+}
+}  // namespace
+
+void install(const Options& options) {
+  _options() = options;
+  if (options.headless || options.scriptedDialogs)
+    Dialogs::setChooser(std::make_unique<ScriptedDialogChooser>());
+  else
+    Dialogs::setChooser(makeSystemDialogChooser(options.window));
+  // Headless runs open no audio device at all: without a sound card SDL would try ALSA and fail.
+  AudioEngine::setBackend(options.headless ? makeSilentAudioBackend() : makeMixerAudioBackend());
+}
+
+void shutdown() {
+  HttpClient::getInstance().shutdown();
+  CallbackQueue::getInstance().clear();
+  AudioEngine::reset();
+  Dialogs::reset();
+  _options() = Options{};
+}
+
+const Options& options() { return _options(); }
+
+void deliverPendingCallbacks() {
+  HttpClient::getInstance().deliver();
+  CallbackQueue::getInstance().deliver();
+}
+
+bool hasRequestsInFlight() { return HttpClient::getInstance().hasRequestsInFlight(); }
+
+void waitForRequests(double maxSeconds) { HttpClient::getInstance().waitForRequests(maxSeconds); }
+
+void queueDialogAnswer(std::string button) { Dialogs::queueAnswer(std::move(button)); }
+
+std::optional<std::string> takeDialogError() { return Dialogs::takeError(); }
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/Scribble.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Director.h"
+
+namespace platform {
+
+namespace {
+
+inline uint32_t _div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Premultiplied a towards b by k/255, channel by channel.
+inline uint32_t _lerp(uint32_t a, uint32_t b, uint32_t k) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
+    out |= _div255(ca * (255 - k) + cb * k) << shift;
+  }
+  return out;
+}
+
+inline uint32_t _scale(uint32_t a, uint32_t f) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) out |= _div255(((a >> shift) & 0xff) * f) << shift;
+  return out;
+}
+
+// A rectangle of pixels inside a texture, from a rectangle in points (top-left origin).
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+PixelRect _pixelRect(const engine::Rect& points, const engine::Texture& texture, float f) {
+  PixelRect r{static_cast<int>(std::lround(points.origin.x * f)), static_cast<int>(std::lround(points.origin.y * f)),
+              static_cast<int>(std::lround(points.size.width * f)), static_cast<int>(std::lround(points.size.height * f))};
+  r.x = std::clamp(r.x, 0, texture.getPixelsWide());
+  r.y = std::clamp(r.y, 0, texture.getPixelsHigh());
+  r.w = std::clamp(r.w, 0, texture.getPixelsWide() - r.x);
+  r.h = std::clamp(r.h, 0, texture.getPixelsHigh() - r.y);
+  return r;
+}
+
+}  // namespace
+
+std::shared_ptr<Scribble> Scribble::create(engine::SpritePtr brush) { return std::make_shared<Scribble>(std::move(brush)); }
+
+Scribble::Scribble(engine::SpritePtr brush) : _brush(std::move(brush)) {}
+
+void Scribble::setBrushType(ScribbleBrushType type, bool blending) {
+  _type = type;
+  _blending = blending;
+}
+
+void Scribble::saveCanvasTexture(engine::RenderTexture* renderTexture) {
+  if (!renderTexture) return;
+  const engine::Texture& texture = renderTexture->getTexture();
+  const size_t n = static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh();
+  _savedCanvas.assign(texture.data(), texture.data() + n);
+  _strokeCoverage.assign(n, 0);
+  _savedFor = &texture;
+}
+
+void Scribble::saveCanvasTexture(EnhancedRenderTexture* renderTexture) {
+  if (renderTexture) saveCanvasTexture(renderTexture->getRenderTexture());
+}
+
+void Scribble::paint(engine::Sprite* targetSprite, EnhancedRenderTexture* renderTexture, engine::Vec2 worldPoint) {
+  if (renderTexture) paint(targetSprite, renderTexture->getRenderTexture(), worldPoint);
+}
+
+void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture, engine::Vec2 worldPoint) {
+  if (!renderTexture || !_brush || !_brush->getTexture()) return;
+  if (_type == eScribbleBrushTypeBrush && (!targetSprite || !targetSprite->getTexture())) return;
+  engine::Texture& canvas = renderTexture->getTexture();
+  const int width = canvas.getPixelsWide(), height = canvas.getPixelsHigh();
+  const float f = engine::Director::getInstance().getContentScaleFactor();
+
+  // The render texture's sprite spans the canvas, so its node space is the canvas in points.
+  const engine::Vec2 local = renderTexture->getSprite()->convertToNodeSpace(worldPoint);
+  const float centreX = local.x * f, centreY = height - local.y * f;  // pixels, y down
+
+  const engine::Texture& brushTexture = *_brush->getTexture();
+  const PixelRect source = _pixelRect(_brush->getTextureRect(), brushTexture, f);
+  const engine::Size size = _brush->getContentSize();
+  const int dabW = static_cast<int>(std::lround(size.width * std::fabs(_brush->getScaleX()) * f));
+  const int dabH = static_cast<int>(std::lround(size.height * std::fabs(_brush->getScaleY()) * f));
+  if (dabW <= 0 || dabH <= 0 || source.w <= 0 || source.h <= 0) return;
+  const int left = static_cast<int>(std::lround(centreX - dabW / 2.0f));
+  const int top = static_cast<int>(std::lround(centreY - dabH / 2.0f));
+  const int x0 = std::max(0, left), x1 = std::min(width, left + dabW);
+  const int y0 = std::max(0, top), y1 = std::min(height, top + dabH);
+  if (x0 >= x1 || y0 >= y1) return;
+
+  const uint32_t opacity = _brush->getOpacity();
+  const bool flipX = _brush->isFlippedX(), flipY = _brush->isFlippedY();
+  const bool blended = _type == eScribbleBrushTypeBrush && _blending && _savedFor == &canvas &&
+                       _savedCanvas.size() == static_cast<size_t>(width) * height;
+
+  // The target picture shares the canvas's bottom-left corner.
+  const engine::Texture* picture = targetSprite ? targetSprite->getTexture().get() : nullptr;
+  PixelRect pictureRect;
+  if (picture) pictureRect = _pixelRect(targetSprite->getTextureRect(), *picture, f);
+  const int pictureTop = height - pictureRect.h;
+
+  uint32_t* pixels = canvas.data();
+  const uint32_t* brushPixels = brushTexture.data();
+  const int brushStride = brushTexture.getPixelsWide();
+  for (int y = y0; y < y1; ++y) {
+    int v = (y - top) * source.h / dabH;  // nearest brush row
+    if (flipY) v = source.h - 1 - v;
+    const uint32_t* brushRow = brushPixels + static_cast<size_t>(source.y + v) * brushStride + source.x;
+    const int py = y - pictureTop;
+    const bool pictureRow = picture && py >= 0 && py < pictureRect.h;
+    for (int x = x0; x < x1; ++x) {
+      int u = (x - left) * source.w / dabW;
+      if (flipX) u = source.w - 1 - u;
+      const uint32_t alpha = brushRow[u] >> 24;
+      if (alpha == 0) continue;
+      const size_t i = static_cast<size_t>(y) * width + x;
+      if (_type == eScribbleBrushTypeEaser) {
+        pixels[i] = _scale(pixels[i], 255 - _div255(alpha * (255 - opacity)));
+        continue;
+      }
+      const uint32_t strength = _div255(alpha * opacity);
+      const uint32_t paint = pictureRow && x < pictureRect.w
+                                 ? picture->data()[static_cast<size_t>(pictureRect.y + py) * picture->getPixelsWide() +
+                                                   pictureRect.x + x]
+                                 : 0u;
+      if (blended) {
+        // The strongest coverage of this stroke, over the canvas as the stroke found it.
+        uint8_t& coverage = _strokeCoverage[i];
+        coverage = static_cast<uint8_t>(std::max<uint32_t>(coverage, strength));
+        pixels[i] = _lerp(_savedCanvas[i], paint, coverage);
+      } else {
+        pixels[i] = _lerp(pixels[i], paint, strength);
+      }
+    }
+  }
+}
+
+}  // namespace platform
