@@ -173,6 +173,8 @@ void _blit(SDL_Surface* s, Texture& out, int ox, int oy, uint8_t alpha) {
 
 }  // namespace
 
+std::string Label::fontFileFor(const std::string& family) { return _fontFile(family); }
+
 std::shared_ptr<Label> Label::create(const std::string& text, const std::string& fontName, float fontSize, Size box,
                                      TextHAlignment h, TextVAlignment v) {
   auto label = make<Label>();

@@ -21,6 +21,9 @@ class Label : public Sprite {
   std::string imagePath() const override { return ""; }
   void setString(const std::string& text);
   const std::string& getString() const { return _text; }
+  // The font file a family name resolves to (fontconfig, with the project's own aliases); a name
+  // ending in .ttf/.otf/.ttc is looked up through the search paths instead. "" when none is found.
+  static std::string fontFileFor(const std::string& family);
   void setTextColor(Color4B c);
 
  private:
