@@ -25,6 +25,28 @@ Color4F _varied(Color4F base, Color4F var) {
   return {r, g, b, a};
 }
 
+// Half the size, each pixel the mean of four (premultiplied words average correctly).
+TexturePtr _halved(const Texture& t) {
+  const int w = std::max(1, t.getPixelsWide() / 2), h = std::max(1, t.getPixelsHigh() / 2);
+  auto out = Texture::create(w, h);
+  const int sw = t.getPixelsWide(), sh = t.getPixelsHigh();
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* r0 = t.data() + static_cast<size_t>(std::min(2 * y, sh - 1)) * sw;
+    const uint32_t* r1 = t.data() + static_cast<size_t>(std::min(2 * y + 1, sh - 1)) * sw;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, sw - 1), x1 = std::min(2 * x + 1, sw - 1);
+      uint32_t word = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t sum = ((r0[x0] >> shift) & 0xff) + ((r0[x1] >> shift) & 0xff) + ((r1[x0] >> shift) & 0xff) +
+                       ((r1[x1] >> shift) & 0xff);
+        word |= ((sum + 2) / 4) << shift;
+      }
+      out->data()[static_cast<size_t>(y) * w + x] = word;
+    }
+  }
+  return out;
+}
+
 uint8_t _toByte(float v) { return static_cast<uint8_t>(_clamp01(v) * 255.0f + 0.5f); }
 
 }  // namespace
@@ -204,11 +226,27 @@ void ParticleSystem::updateParticle(Particle& p, float dt) const {
   p.rotation += p.deltaRotation * dt;
 }
 
+const Texture& ParticleSystem::levelFor(float sizePixels) {
+  if (_levels.empty() || _levels.front() != _texture) {
+    _levels.assign(1, _texture);
+    // Down to 4 pixels: below that a particle is a dot whatever it shows.
+    while (_levels.back()->getPixelsWide() >= 8 && _levels.back()->getPixelsHigh() >= 8)
+      _levels.push_back(_halved(*_levels.back()));
+  }
+  // The smallest copy still at least as large as the drawn particle, so nothing is magnified.
+  size_t i = 0;
+  while (i + 1 < _levels.size() && _levels[i + 1]->getPixelsWide() >= sizePixels &&
+         _levels[i + 1]->getPixelsHigh() >= sizePixels)
+    ++i;
+  return *_levels[i];
+}
+
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) {
   if (!_texture || _particles.empty() || opacity <= 0) return;
-  const Rect source(0, 0, static_cast<float>(_texture->getPixelsWide()),
-                    static_cast<float>(_texture->getPixelsHigh()));
   const bool free = _positionType == PositionType::Free;
+  // Points of particle size to target pixels, under the node's scale.
+  const float pixelsPerPoint =
+      std::sqrt(std::fabs(nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c)) * renderer.pixelsPerPoint();
   for (const Particle& p : _particles) {
     const float alpha = _clamp01(p.color.a) * opacity;
     if (p.size <= 0 || alpha <= 0) continue;
@@ -223,7 +261,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
                                   AffineTransform::rotationDegrees(p.rotation) *
                                   AffineTransform::translation(-half, -half);
     const Color3B tint{_toByte(p.color.r), _toByte(p.color.g), _toByte(p.color.b)};
-    renderer.drawTexture(*_texture, source, Size(p.size, p.size), base * local, alpha, tint, _blend);
+    const Texture& image = levelFor(p.size * pixelsPerPoint);
+    const Rect source(0, 0, static_cast<float>(image.getPixelsWide()), static_cast<float>(image.getPixelsHigh()));
+    renderer.drawTexture(image, source, Size(p.size, p.size), base * local, alpha, tint, _blend);
   }
 }
 

@@ -109,6 +109,9 @@ class ParticleSystem : public Node {
   void applyConfig(const Config& config);
   void addParticle(Vec2 emitterWorld);
   void updateParticle(Particle& p, float dt) const;
+  // The texture at about the size a particle is drawn (halved copies, made on first draw): tinting
+  // and filtering then work on a few hundred pixels instead of the whole image.
+  const Texture& levelFor(float sizePixels);
 
   std::string _path;
   Config _config;
@@ -124,6 +127,7 @@ class ParticleSystem : public Node {
   PositionType _positionType = PositionType::Free;
   BlendFunc _blend;
   TexturePtr _texture;
+  std::vector<TexturePtr> _levels;  // [0] is _texture itself
   Vec2 _sourcePosition, _posVar;
   std::vector<Particle> _particles;
 };

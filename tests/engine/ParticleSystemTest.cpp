@@ -540,3 +540,24 @@ TEST_F(ParticleScene, FreeParticlesStayInTheWorldWhileRelativeOnesFollowTheEmitt
     holder->removeFromParent();
   }
 }
+
+TEST_F(ParticleScene, ASmallParticleShowsItsLargeImageAveraged) {
+  // A 64 x 64 checkerboard of opaque red and transparent pixels, drawn 8 points wide: half-covered red.
+  auto board = Texture::create(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) board->data()[y * 64 + x] = (x + y) % 2 ? argb(255, 255, 0, 0) : 0u;
+  ParticleSystem::Config c = stillConfig(1, 10);
+  c.startSize = 8;
+  c.sourcePosition = {16, 16};
+  auto ps = ParticleSystem::createWithConfig(c);
+  ps->setTexture(board);
+  ps->setEmissionRate(1000);
+  _scene->addChild(ps);
+  frames(1);
+  auto target = Texture::create(32, 32);
+  Renderer r(*target, 1);
+  _scene->visit(r, AffineTransform::identity(), 1);
+  EXPECT_TRUE(testpx::near(at(*target, 16, 15), argb(128, 128, 0, 0), 3));
+  EXPECT_TRUE(testpx::near(at(*target, 13, 13), argb(128, 128, 0, 0), 3));
+  EXPECT_EQ(at(*target, 10, 15), 0u);
+}
