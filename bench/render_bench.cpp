@@ -1,0 +1,133 @@
+// Frame cost against a plain copy of the frame buffer, and the transparency count against a plain copy
+// of the canvas it measures. Ratios are printed at the end of the run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int FRAME_W = 640, FRAME_H = 1136;
+constexpr int CANVAS_W = 1536, CANVAS_H = 2048;
+
+// A full-canvas layer: opaque for the background, otherwise a band of part-transparent content
+// over transparency, as game layers are.
+TexturePtr layerTexture(int index) {
+  auto t = Texture::create(FRAME_W, FRAME_H);
+  for (int y = 0; y < FRAME_H; ++y)
+    for (int x = 0; x < FRAME_W; ++x) {
+      uint32_t a = index == 0 ? 255 : ((x + y * 3 + index * 97) % 300 < 150 ? 0 : 200);
+      uint32_t c = (a * ((x * 7 + index * 31) & 0xff)) / 255;
+      t->data()[y * FRAME_W + x] = a << 24 | c << 16 | (a / 2) << 8 | (a - c);
+    }
+  return t;
+}
+
+ScenePtr buildScene(int layers = 6, int sprites = 500, int rotateEvery = 5) {
+  auto scene = Scene::create();
+  for (int i = 0; i < layers; ++i) {
+    auto layer = Sprite::createWithTexture(layerTexture(i));
+    layer->setAnchorPoint({0, 0});
+    scene->addChild(layer);
+  }
+  auto small = Texture::create(48, 48);
+  for (int i = 0; i < 48 * 48; ++i) small->data()[i] = (i % 7 == 0) ? 0 : 0xc0604020u;
+  std::mt19937 rng(1);
+  for (int i = 0; i < sprites; ++i) {
+    auto s = Sprite::createWithTexture(small);
+    s->setPosition(float(rng() % FRAME_W), float(rng() % FRAME_H));
+    if (rotateEvery && i % rotateEvery == 0) s->setRotation(float(rng() % 360));  // one in five turned: the filtered path
+    scene->addChild(s);
+  }
+  return scene;
+}
+
+void BM_Frame(benchmark::State& state) {
+  auto scene = buildScene(state.range(0), state.range(1), state.range(2));
+  auto frame = Texture::create(FRAME_W, FRAME_H);
+  Renderer renderer(*frame, 1);
+  for (auto _ : state) {
+    renderer.clear({0, 0, 0, 255});
+    scene->visit(renderer, AffineTransform::identity(), 1);
+    benchmark::DoNotOptimize(frame->data());
+    benchmark::ClobberMemory();
+  }
+}
+// Arguments: full-canvas layers, small sprites, one sprite in N rotated (0: none). The first is the
+// measured frame; the others split its cost.
+BENCHMARK(BM_Frame)->Args({6, 500, 5})->Args({6, 0, 0})->Args({0, 500, 0})->Args({0, 100, 1})->Unit(benchmark::kMillisecond);
+
+void BM_FrameCopy(benchmark::State& state) {
+  std::vector<uint32_t> from(FRAME_W * FRAME_H, 0xff102030u), to(FRAME_W * FRAME_H);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
+
+TexturePtr canvas() {
+  auto t = Texture::create(CANVAS_W, CANVAS_H);
+  std::mt19937 rng(2);
+  for (int i = 0; i < CANVAS_W * CANVAS_H; ++i) t->data()[i] = rng();
+  return t;
+}
+
+void BM_CountTransparent(benchmark::State& state) {
+  auto t = canvas();
+  for (auto _ : state) benchmark::DoNotOptimize(countPixelsBelowAlpha(*t, 26));
+}
+BENCHMARK(BM_CountTransparent)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasCopy(benchmark::State& state) {
+  auto t = canvas();
+  std::vector<uint32_t> to(CANVAS_W * CANVAS_H);
+  for (auto _ : state) {
+    std::memcpy(to.data(), t->data(), to.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CanvasCopy)->Unit(benchmark::kMillisecond);
+
+// Prints the console report as usual and remembers each benchmark's time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs)
+      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* a, const char* b) {
+    if (reporter.times.count(a) && reporter.times.count(b))
+      std::printf("%s / %s = %.2f\n", a, b, reporter.times[a] / reporter.times[b]);
+  };
+  for (const char* frame : {"BM_Frame/6/500/5", "BM_Frame/6/0/0", "BM_Frame/0/500/0", "BM_Frame/0/100/1"})
+    ratio(frame, "BM_FrameCopy");
+  ratio("BM_CountTransparent", "BM_CanvasCopy");
+  benchmark::Shutdown();
+  return 0;
+}
