@@ -309,13 +309,38 @@ void Node::setRunning(bool running) {
 // --- node events -----------------------------------------------------------------------------------------
 
 void Node::dispatchNodeEvent(NodeEvent event) {
+  // Each event reaches a node once per stay on stage: a handler that adds children while its parent
+  // enters must not make them enter, or finish their transition, twice.
+  switch (event) {
+    case NodeEvent::Enter:
+      if (_running) return;
+      break;
+    case NodeEvent::EnterTransitionFinish:
+      if (_transitionFinished) return;
+      _transitionFinished = true;
+      break;
+    case NodeEvent::ExitTransitionStart:
+      if (!_running) return;
+      break;
+    case NodeEvent::Exit:
+      if (!_running) return;
+      _transitionFinished = false;
+      break;
+    case NodeEvent::Cleanup:
+      break;
+  }
   auto snapshot = _children;  // handlers may add or remove children
   for (auto& child : snapshot) child->dispatchNodeEvent(event);
   switch (event) {
-    case NodeEvent::Enter:
+    case NodeEvent::Enter: {
       setRunning(true);
       onNodeEvent(event);
+      // Children added by a child's handler before this node ran have not entered yet.
+      auto late = _children;
+      for (auto& child : late)
+        if (child->_parent == this && !child->_running) child->dispatchNodeEvent(event);
       break;
+    }
     case NodeEvent::Exit:
       setRunning(false);
       onNodeEvent(event);

@@ -183,6 +183,7 @@ class Node : public std::enable_shared_from_this<Node> {
   uint8_t _opacity = 255;
   bool _running = false;
   bool _paused = false;
+  bool _transitionFinished = false;
   bool _detaching = false;        // between the start and the end of its removal from the parent
   bool _hasInputHandlers = false; // registered with the director's touch or key input
 

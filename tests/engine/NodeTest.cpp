@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "CoreFixture.h"
 #include "engine/Actions.h"
@@ -8,7 +9,10 @@
 namespace engine::testing {
 namespace {
 
-class NodeTest : public CoreTest {};
+class NodeTest : public CoreTest {
+ protected:
+  std::vector<std::string> log;  // outlives the scene, which the fixture tears down after the test
+};
 
 std::vector<int> tagsOf(const Node& n) {
   std::vector<int> tags;
@@ -102,7 +106,6 @@ TEST_F(NodeTest, BoundingBoxesFollowAnchorRotationAndAncestors) {
 }
 
 TEST_F(NodeTest, EventsReachChildrenFirstAndFollowAddingAndRemoving) {
-  std::vector<std::string> log;
   auto scene = runScene();
   auto parent = RecordingNode::create(&log, "parent");
   parent->addChild(RecordingNode::create(&log, "child"));
@@ -123,6 +126,29 @@ TEST_F(NodeTest, EventsReachChildrenFirstAndFollowAddingAndRemoving) {
   EXPECT_TRUE(log.empty()) << "a parent that is not running enters nobody";
   offStage->removeChild(parent, true);
   EXPECT_EQ(log, (std::vector<std::string>{"child:cleanup", "parent:cleanup"}));
+}
+
+TEST_F(NodeTest, ChildrenAddedByEnterHandlersGetEachEventOnce) {
+  struct Builder : RecordingNode {
+    using RecordingNode::RecordingNode;
+    std::function<void()> onEnter;
+    void onNodeEvent(NodeEvent e) override {
+      RecordingNode::onNodeEvent(e);
+      if (e == NodeEvent::Enter && onEnter) std::exchange(onEnter, nullptr)();
+    }
+  };
+  auto scene = Scene::create();
+  auto layer = std::make_shared<Builder>(&log, "layer");
+  auto child = std::make_shared<Builder>(&log, "child");
+  layer->addChild(child);
+  scene->addChild(layer);
+  // The child adds a sibling while the layer has not entered; the layer adds one once it runs.
+  child->onEnter = [&] { layer->addChild(RecordingNode::create(&log, "sibling")); };
+  layer->onEnter = [&] { layer->addChild(RecordingNode::create(&log, "late")); };
+  director().runWithScene(scene);
+  EXPECT_EQ(log, (std::vector<std::string>{"child:enter", "layer:enter", "late:enter", "late:enterTransitionFinish",
+                                            "sibling:enter", "child:enterTransitionFinish",
+                                            "sibling:enterTransitionFinish", "layer:enterTransitionFinish"}));
 }
 
 TEST_F(NodeTest, AChildMovedToAnotherParentLeavesTheFirst) {
