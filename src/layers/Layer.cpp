@@ -41,11 +41,6 @@ std::shared_ptr<Layer> Layer::create() { return engine::make<Layer>(); }
 
 Layer::Layer() = default;
 
-Layer::~Layer() {
-  if (_touchDispatching) engine::Director::getInstance().removeTouchHandler(this);
-  if (_keypadHandling) engine::Director::getInstance().removeKeyBackHandler(this);
-}
-
 void Layer::setGlobalTouchIntercepted(bool intercepted) { GLOBAL_TOUCH_INTERCEPTED = intercepted; }
 
 // --- hit test ------------------------------------------------------------------------------------------
@@ -149,34 +144,30 @@ void Layer::enableTouchDispatching(bool enable) {
   auto& director = engine::Director::getInstance();
   if (enable) {
     std::weak_ptr<engine::Node> weak = weak_from_this();
-    director.removeTouchHandler(this);
     director.addTouchHandler(this, [weak](engine::TouchKind kind, engine::Vec2 world) {
       auto node = weak.lock();
       if (!node) return false;
       auto* layer = static_cast<Layer*>(node.get());
       return layer->onTouch(engine::touchKindName(kind), world.x, world.y);
     });
-  } else if (_touchDispatching) {
+  } else {
     director.removeTouchHandler(this);
   }
-  _touchDispatching = enable;
 }
 
 void Layer::enableKeypadHandling(bool enable) {
   if (!__G__isAndroid) return;
   auto& director = engine::Director::getInstance();
   if (enable) {
-    director.removeKeyBackHandler(this);
     director.addKeyBackHandler(this, [] {
       platform::Utils::sharedUtils()->startAlertView(
           "", _QUIT_MESSAGE, "Yes", "Cancel", [](const std::string& event, platform::Utils*) {
             if (event == "alertViewYes") engine::Director::getInstance().end();
           });
     });
-  } else if (_keypadHandling) {
+  } else {
     director.removeKeyBackHandler(this);
   }
-  _keypadHandling = enable;
 }
 
 // --- responder list ------------------------------------------------------------------------------------

@@ -96,7 +96,6 @@ class Layer : public engine::LayerNode {
 
   static std::shared_ptr<Layer> create();
   Layer();
-  ~Layer() override;
   std::string className() const override { return "Layer"; }
 
   // --- members, each object with its own ---------------------------------------------------------------
@@ -181,8 +180,6 @@ class Layer : public engine::LayerNode {
 
   engine::ActionPtr _actionRunningSafe;
   std::optional<bool> _origIsTouchEnabled;
-  bool _touchDispatching = false;
-  bool _keypadHandling = false;
 };
 
 using LayerPtr = std::shared_ptr<Layer>;
