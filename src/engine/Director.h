@@ -54,7 +54,9 @@ class Director {
   Scene* getRunningScene() const { return _running.get(); }
   ScenePtr getRunningScenePtr() const { return _running; }
   size_t getSceneStackDepth() const { return _stack.size(); }
-  // Called whenever a scene starts running (the host traces its name).
+  // Called whenever a scene starts running (the host traces its name), just before the scene's enter
+  // events, so that what the scene does on entry follows its name in the trace. A replaced or popped
+  // scene gets exit-transition-start, exit and cleanup first; a scene covered by a push gets no cleanup.
   void setSceneStartListener(std::function<void(Scene&)> listener) { _sceneStarted = std::move(listener); }
 
   // --- time ----------------------------------------------------------------------------------------------
@@ -66,7 +68,9 @@ class Director {
   Scheduler& getScheduler() { return *_scheduler; }
 
   // --- single-touch input --------------------------------------------------------------------------------
-  // Handlers are asked in order of registration; only those whose node is running are asked.
+  // Handlers are asked in order of registration; only those whose node is running are asked. The one
+  // that accepts the began gets the moved, ended and cancelled of that touch. Handlers run through
+  // guard() (a throw counts as a refusal) with their node held; a node's handlers go when it dies.
   void addTouchHandler(Node* node, TouchHandler handler);
   void removeTouchHandler(Node* node);
   bool hasTouchHandler(Node* node) const;

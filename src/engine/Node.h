@@ -13,7 +13,9 @@
 //
 // Node events (enter, exit, enter-transition-finish, exit-transition-start, cleanup) reach children
 // first, then the node's own onNodeEvent(). A node is "running" between its enter and its exit; its
-// actions and timers advance only while it runs and the director is not paused.
+// actions and timers advance only while it runs and the director is not paused. Each event reaches a
+// node once per stay on stage, also when handlers add children while their parents enter. Clean-up
+// runs the node's handler, then stops its actions and timers.
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,9 @@
 
 #include "CoreFixture.h"
 #include "engine/Actions.h"
+#include "engine/LayerNode.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
 
 namespace engine::testing {
 namespace {
@@ -147,6 +150,23 @@ TEST_F(DirectorTest, FramesCountEveryStepEvenWhilePaused) {
   director().resume();
   frames(2);
   EXPECT_EQ(director().getTotalFrames(), 5u);
+}
+
+TEST_F(DirectorTest, DrawingClearsToBlackThenDrawsTheVisibleTreeOfTheRunningScene) {
+  director().setFrameSize({40, 40}, 1);
+  auto scene = runScene();
+  auto red = ColorLayer::create({255, 0, 0, 255}, 10, 10);  // bottom-left corner, y up
+  auto hidden = ColorLayer::create({0, 255, 0, 255}, 40, 40);
+  hidden->setVisible(false);
+  scene->addChild(red);
+  scene->addChild(hidden);
+  auto target = Texture::create(40, 40);
+  std::fill(target->data(), target->data() + 40 * 40, 0xffffffffu);
+  Renderer renderer(*target, 1);
+  director().drawScene(renderer);
+  EXPECT_EQ(target->pixelAt(0, 0), (Color4B{0, 0, 0, 255}));
+  EXPECT_EQ(target->pixelAt(5, 35), (Color4B{255, 0, 0, 255}));
+  EXPECT_EQ(target->pixelAt(20, 20), (Color4B{0, 0, 0, 255}));
 }
 
 }  // namespace
