@@ -1,6 +1,7 @@
 #include "app/Host.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -64,6 +65,10 @@ int runHost(const std::vector<std::string>& args) {
     return EXIT_CLEAN;
   }
   resolveDefaults(options, Environment::current());
+  // Folders given relative to where the program was started, as the user meant them; search paths
+  // would otherwise be looked up under the resource root.
+  for (std::string* dir : {&options.resourcesDir, &options.writableDir, &options.picturesDir})
+    *dir = std::filesystem::absolute(*dir).lexically_normal().string();
   if (!options.sceneName.empty() && !SceneCatalogue::find(options.sceneName))
     return complain(EXIT_BAD_INPUT, "unknown scene '" + options.sceneName + "' (" + SceneCatalogue::names() + ")");
 

@@ -1,0 +1,114 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace app {
+namespace {
+
+struct GoodCase {
+  std::vector<std::string> args;
+  std::function<bool(const HostOptions&)> holds;
+  const char* what;
+};
+
+TEST(CommandLine, AcceptsEveryOptionOfTheProgram) {
+  const std::vector<GoodCase> cases = {
+      {{}, [](auto& o) { return o.device == DeviceClass::IPhone5 && !o.landscape && !o.headless && o.seed == 1 &&
+                                !o.zoom && o.sceneName.empty(); }, "defaults"},
+      {{"--device", "iphone4"}, [](auto& o) { return o.device == DeviceClass::IPhone4; }, "iphone4"},
+      {{"--device", "ipad"}, [](auto& o) { return o.device == DeviceClass::IPad; }, "ipad"},
+      {{"--device=iphone5"}, [](auto& o) { return o.device == DeviceClass::IPhone5; }, "inline value"},
+      {{"--landscape", "--headless"}, [](auto& o) { return o.landscape && o.headless; }, "flags"},
+      {{"--zoom", "0.5"}, [](auto& o) { return o.zoom && *o.zoom == 0.5; }, "zoom"},
+      {{"--script", "s.txt", "--log", "l.txt", "--trace", "t.tsv"},
+       [](auto& o) { return o.scriptPath == "s.txt" && o.logPath == "l.txt" && o.tracePath == "t.tsv"; }, "files"},
+      {{"--resources", "/r", "--writable", "/w", "--pictures", "/p"},
+       [](auto& o) { return o.resourcesDir == "/r" && o.writableDir == "/w" && o.picturesDir == "/p"; }, "folders"},
+      {{"--catalogue", "http://127.0.0.1:8080/c.json"},
+       [](auto& o) { return o.catalogueURL == "http://127.0.0.1:8080/c.json"; }, "catalogue"},
+      {{"--scene", "spa:2"}, [](auto& o) { return o.sceneName == "spa:2"; }, "scene"},
+      {{"--seed", "18446744073709551615"}, [](auto& o) { return o.seed == 18446744073709551615ull; }, "big seed"},
+      {{"--seed", "0"}, [](auto& o) { return o.seed == 0; }, "seed 0"},
+      {{"--help"}, [](auto& o) { return o.help; }, "help"},
+      {{"--scene", "a", "--scene", "b"}, [](auto& o) { return o.sceneName == "b"; }, "last one wins"},
+  };
+  for (const auto& c : cases) {
+    auto r = parseCommandLine(c.args);
+    EXPECT_TRUE(r.ok()) << c.what << ": " << r.error;
+    EXPECT_TRUE(c.holds(r.options)) << c.what;
+  }
+}
+
+TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingThem) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"stray"}, "unexpected argument 'stray'"},
+      {{"--device", "nokia"}, "unknown device 'nokia'"},
+      {{"--device"}, "option '--device' needs a value"},
+      {{"--script"}, "option '--script' needs a value"},
+      {{"--script="}, "option '--script' needs a value"},
+      {{"--zoom", "0"}, "bad zoom '0'"},
+      {{"--zoom", "-1"}, "bad zoom '-1'"},
+      {{"--zoom", "big"}, "bad zoom 'big'"},
+      {{"--zoom", "nan"}, "bad zoom 'nan'"},
+      {{"--seed", "-3"}, "bad seed '-3'"},
+      {{"--seed", "1.5"}, "bad seed '1.5'"},
+      {{"--seed", "99999999999999999999"}, "bad seed"},
+      {{"--headless=1"}, "option '--headless' takes no value"},
+  };
+  for (const auto& [args, message] : cases) {
+    auto r = parseCommandLine(args);
+    EXPECT_FALSE(r.ok()) << args[0];
+    EXPECT_NE(r.error.find(message), std::string::npos) << r.error;
+  }
+}
+
+TEST(CommandLine, FramesOfEachDeviceClassInPixelsAndPointFactor) {
+  struct Case {
+    DeviceClass device;
+    bool landscape;
+    FrameGeometry expected;
+  };
+  const Case cases[] = {
+      {DeviceClass::IPhone4, false, {640, 960, 1}},   {DeviceClass::IPhone5, false, {640, 1136, 1}},
+      {DeviceClass::IPad, false, {1536, 2048, 2}},    {DeviceClass::IPhone4, true, {960, 640, 1}},
+      {DeviceClass::IPhone5, true, {1136, 640, 1}},   {DeviceClass::IPad, true, {2048, 1536, 2}},
+  };
+  for (const auto& c : cases) {
+    auto g = frameGeometry(c.device, c.landscape);
+    EXPECT_EQ(g.pixelsWide, c.expected.pixelsWide);
+    EXPECT_EQ(g.pixelsHigh, c.expected.pixelsHigh);
+    EXPECT_EQ(g.pixelsPerPoint, c.expected.pixelsPerPoint);
+  }
+}
+
+TEST(CommandLine, DefaultFoldersFollowTheXdgVariablesThenHome) {
+  Environment env{"/opt/salon", "/home/ann", "", ""};
+  HostOptions o;
+  resolveDefaults(o, env);
+  EXPECT_EQ(o.resourcesDir, "/opt/salon");
+  EXPECT_EQ(o.writableDir, "/home/ann/.local/share/salon");
+  EXPECT_EQ(o.picturesDir, "/home/ann/Pictures/salon");
+
+  env.xdgDataHome = "/data";
+  env.xdgPicturesDir = "/pics";
+  HostOptions x;
+  resolveDefaults(x, env);
+  EXPECT_EQ(x.writableDir, "/data/salon");
+  EXPECT_EQ(x.picturesDir, "/pics/salon");
+
+  HostOptions given;
+  given.resourcesDir = "/r";
+  given.writableDir = "/w";
+  given.picturesDir = "/p";
+  resolveDefaults(given, env);
+  EXPECT_EQ(given.resourcesDir, "/r");
+  EXPECT_EQ(given.writableDir, "/w");
+  EXPECT_EQ(given.picturesDir, "/p");
+}
+
+}  // namespace
+}  // namespace app

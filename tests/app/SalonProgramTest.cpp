@@ -1,0 +1,174 @@
+// Runs the built program as the later checks do: headless, on the stand-in scene, through scripts.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SALON = std::string(SALON_BINARY_DIR) + "/salon";
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class SalonProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(SALON)) GTEST_SKIP() << SALON << " is not built";
+    char pattern[] = "/tmp/salon-program-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    _dir = pattern;
+  }
+  void TearDown() override {
+    if (!_dir.empty()) fs::remove_all(_dir);
+  }
+
+  // Runs salon in `cwd` (inside the test's folder) with the given arguments and script.
+  ProgramRun run(const std::string& cwd, const std::string& script, const std::string& args) {
+    const fs::path where = _dir / cwd;
+    fs::create_directories(where);
+    std::ofstream(where / "script.txt") << script;
+    const std::string command = "cd '" + where.string() + "' && '" + SALON + "' --headless --writable w --pictures p " +
+                                args + " >stdout.txt 2>stderr.txt";
+    ProgramRun r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readAll(where / "stdout.txt");
+    r.err = readAll(where / "stderr.txt");
+    return r;
+  }
+
+  fs::path _dir;
+};
+
+const char* TOUCH_SCRIPT = R"(# tap, drag the ball, look
+wait 0.5
+tap 100 100
+drag @standin/ball.png 320 500 0.5
+wait 0.25
+shot shot.png
+dump tree.txt
+tap @standin/ball.png
+dump tree2.txt
+)";
+
+const std::string STANDIN_ARGS = "--scene standin --script script.txt --log log.txt --trace trace.tsv";
+
+TEST_F(SalonProgram, PlaysAScriptOnTheStandInSceneAndWritesShotDumpAndTrace) {
+  ProgramRun r = run("a", TOUCH_SCRIPT, STANDIN_ARGS);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const fs::path a = _dir / "a";
+
+  // A PNG of the frame's pixel size.
+  const std::string png = readAll(a / "shot.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&](size_t at) {
+    return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 640u);
+  EXPECT_EQ(be32(20), 1136u);
+
+  // Every dump line in the documented form, the scene first; the ball followed the drag.
+  const std::regex line(
+      R"(( {2})*[A-Za-z]+ tag=-?\d+ z=-?\d+ x=-?\d+\.\d\d y=-?\d+\.\d\d w=\d+\.\d\d h=\d+\.\d\d visible=[01] opacity=\d+( image=.+)?)");
+  const auto tree = lines(readAll(a / "tree.txt"));
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ(tree[0].rfind("Scene tag=", 0), 0u) << tree[0];
+  std::string ball;
+  for (const auto& l : tree) {
+    EXPECT_TRUE(std::regex_match(l, line)) << l;
+    if (l.find("image=standin/ball.png") != std::string::npos) ball = l;
+  }
+  ASSERT_FALSE(ball.empty());
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(ball, m, std::regex(R"(x=(\S+) y=(\S+) w=(\S+) h=(\S+))")));
+  EXPECT_NEAR(std::stof(m[1]) + std::stof(m[3]) / 2, 320, 1) << ball;
+  EXPECT_NEAR(std::stof(m[2]) + std::stof(m[4]) / 2, 500, 1) << ball;
+  // The first tap counted on the label; the tap on the ball counts again.
+  EXPECT_NE(readAll(a / "tree.txt"), readAll(a / "tree2.txt"));
+
+  // Trace: frame, kind, fields, tab-separated; the stand-in starts at frame 0.
+  const auto trace = lines(readAll(a / "trace.tsv"));
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace[0], "0\tscene\tstandin");
+  for (const auto& l : trace) EXPECT_TRUE(std::regex_match(l, std::regex(R"(\d+\t[a-z-]+(\t.*)?)"))) << l;
+
+  // The stand-in logs nothing of its own.
+  EXPECT_EQ(readAll(a / "log.txt"), "");
+}
+
+TEST_F(SalonProgram, TheSameScriptRunTwiceGivesIdenticalFiles) {
+  ASSERT_EQ(run("a", TOUCH_SCRIPT, STANDIN_ARGS).status, 0);
+  ASSERT_EQ(run("b", TOUCH_SCRIPT, STANDIN_ARGS).status, 0);
+  for (const char* file : {"shot.png", "tree.txt", "tree2.txt", "trace.tsv"}) {
+    const std::string first = readAll(_dir / "a" / file);
+    EXPECT_FALSE(first.empty()) << file;
+    EXPECT_TRUE(first == readAll(_dir / "b" / file)) << file << " differs between runs";
+  }
+}
+
+TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
+  struct Case {
+    const char* script;
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"wait 1\n\ntapp 1 2\n", STANDIN_ARGS, "salon: script.txt:3: unknown command 'tapp'"},
+      {"wait 0.1\ntap @no/such.png\n", STANDIN_ARGS, "salon: script.txt:2: no visible node shows @no/such.png"},
+      {"tap @standin/ball.png#2\n", STANDIN_ARGS, "salon: script.txt:1: no visible node shows @standin/ball.png#2"},
+      {"", "--scene standin --script missing.txt", "salon: cannot read script 'missing.txt'"},
+      {"", "--scene nowhere", "salon: unknown scene 'nowhere'"},
+      {"", "--scene standin:1", "salon: unknown scene 'standin:1'"},
+      {"", "--device pda", "salon: unknown device 'pda'"},
+      {"", "--bogus", "salon: unknown option '--bogus'"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ProgramRun r = run("case" + std::to_string(n++), c.script, c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << c.script;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // A script that does not parse stops before any frame: no trace was even begun.
+  EXPECT_FALSE(fs::exists(_dir / "case0" / "trace.tsv"));
+}
+
+TEST_F(SalonProgram, HelpGoesToStandardOutput) {
+  ProgramRun r = run("h", "", "--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("usage: salon", 0), 0u);
+  EXPECT_NE(r.out.find("--scene NAME"), std::string::npos);
+}
+
+TEST_F(SalonProgram, WithoutAScriptAHeadlessRunPlaysTenSecondsAndEnds) {
+  ProgramRun r = run("n", "", "--scene standin --trace trace.tsv --device ipad --landscape");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines(readAll(_dir / "n" / "trace.tsv")).at(0), "0\tscene\tstandin");
+}
+
+}  // namespace
