@@ -148,6 +148,19 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   const int iy1 = std::clamp(static_cast<int>(std::ceil(sy + sh - 1e-6)), 0, texture.getPixelsHigh());
   const int subW = ix1 - ix0, subH = iy1 - iy0;
   if (subW <= 0 || subH <= 0) return;
+  const int fx0 = static_cast<int>(std::floor(sx + 1e-6)), fy0 = static_cast<int>(std::floor(sy + 1e-6));
+  const int fx1 = static_cast<int>(std::ceil(sx + sw - 1e-6)), fy1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
+  if (_unbounded(op) && (fx0 != ix0 || fy0 != iy0 || fx1 != ix1 || fy1 != iy1)) {
+    // A rectangle reaching past the texture: the part outside is transparent and must still clear
+    // under IN and SRC, so draw from a padded copy.
+    auto padded = Texture::create(fx1 - fx0, fy1 - fy0);
+    for (int y = iy0; y < iy1; ++y) {
+      std::copy_n(texture.data() + static_cast<size_t>(y) * texture.getPixelsWide() + ix0, subW,
+                  padded->data() + static_cast<size_t>(y - fy0) * padded->getPixelsWide() + (ix0 - fx0));
+    }
+    drawTexture(*padded, Rect(sx - fx0, sy - fy0, sw, sh), sizePoints, nodeToWorld, opacity, tint, blend);
+    return;
+  }
   _Image src(pixman_image_create_bits(
       PIXMAN_a8r8g8b8, subW, subH,
       const_cast<uint32_t*>(texture.data()) + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0,

@@ -158,6 +158,21 @@ TEST(Renderer, UnboundedOperatorsUnderATransformLeaveTheRestOfTheirBoxAlone) {
   EXPECT_EQ(at(*target, 15, 15), argb(255, 200, 100, 50));
 }
 
+TEST(Renderer, ARectanglePastTheTextureEdgeIsTransparentThere) {
+  // A brush-sized piece taken near the picture's edge: under IN the part beyond the picture clears,
+  // under OVER it leaves the destination as it was.
+  auto picture = testpx::filled(4, 4, argb(255, 0, 255, 0));
+  for (auto [blend, outside] : {std::pair{BlendFunc{BlendFactor::DST_ALPHA, BlendFactor::ZERO}, 0u},
+                                std::pair{kNormal, argb(255, 255, 0, 0)}}) {
+    auto target = testpx::filled(4, 4, argb(255, 255, 0, 0));
+    Renderer r(*target, 1);
+    r.drawTexture(*picture, Rect(2, 0, 4, 4), Size(4, 4), AffineTransform::identity(), 1, Color3B::white(), blend);
+    EXPECT_EQ(at(*target, 1, 1), argb(255, 0, 255, 0));
+    EXPECT_EQ(at(*target, 2, 1), outside);
+    EXPECT_EQ(at(*target, 3, 3), outside);
+  }
+}
+
 TEST(Renderer, SourceRectangleSelectsPixelsWithoutBleeding) {
   // Left half red, right half green; drawing the right half scaled up must show no red at all.
   auto image = Texture::create(4, 2);

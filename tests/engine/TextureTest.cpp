@@ -71,7 +71,33 @@ TEST(Texture, InterlacedAndPlainFilesDecodeAlike) {
   }
 }
 
-TEST(Texture, DecodingFromMemoryMatchesTheFileAndRejectsCorruptData) {
+TEST(Texture, EveryValidSuiteFileDecodesAndEveryCorruptOneIsRefused) {
+  if (!haveSuite()) GTEST_SKIP() << "no PNG suite at " << kSuite;
+  int valid = 0, corrupt = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kSuite)) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string name = entry.path().filename().string();
+    const bool bad = name[0] == 'x';  // the suite's naming: corrupt files start with x
+    auto t = Texture::loadFile(entry.path().string());
+    EXPECT_EQ(bool(t), !bad) << name;
+    (bad ? corrupt : valid)++;
+  }
+  EXPECT_GT(valid, 100);
+  EXPECT_GT(corrupt, 10);
+}
+
+TEST(Texture, TransparencyChunksBecomeAlpha) {
+  if (!haveSuite()) GTEST_SKIP() << "no PNG suite at " << kSuite;
+  for (const char* file : {"tbbn3p08.png", "tbrn2c08.png", "tp1n3p08.png"}) {
+    auto t = Texture::loadFile(kSuite + file);
+    ASSERT_TRUE(t) << file;
+    const size_t transparent = countPixelsBelowAlpha(*t, 1);
+    EXPECT_GT(transparent, 100u) << file;
+    EXPECT_LT(transparent, 1024u - 100u) << file;
+  }
+}
+
+TEST(Texture, DecodingFromMemoryMatchesTheFileAndRejectsBadData) {
   if (!haveSuite()) GTEST_SKIP() << "no PNG suite at " << kSuite;
   const std::string bytes = readAll(kSuite + "basn6a08.png");
   auto fromMemory = Texture::decode(bytes.data(), bytes.size());
@@ -79,9 +105,6 @@ TEST(Texture, DecodingFromMemoryMatchesTheFileAndRejectsCorruptData) {
   ASSERT_TRUE(fromMemory && fromFile);
   EXPECT_TRUE(std::equal(fromFile->data(), fromFile->data() + 32 * 32, fromMemory->data()));
 
-  for (const char* bad : {"xs1n0g01.png", "xcrn0g04.png", "xhdn0g08.png"}) {
-    EXPECT_FALSE(Texture::loadFile(kSuite + bad)) << bad;
-  }
   EXPECT_FALSE(Texture::loadFile(kSuite + "no-such-file.png"));
   EXPECT_FALSE(Texture::decode(bytes.data(), 20));  // truncated
   EXPECT_FALSE(Texture::decode(nullptr, 0));
