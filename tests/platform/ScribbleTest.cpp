@@ -1,0 +1,186 @@
+#include <cmath>
+#include <functional>
+
+#include "PlatformFixture.h"
+#include "Pixels.h"
+#include "engine/Sprite.h"
+#include "platform/EnhancedRenderTexture.h"
+#include "platform/Scribble.h"
+
+using platform::EnhancedRenderTexture;
+using platform::Scribble;
+using platformtest::argb;
+
+namespace {
+
+constexpr int CANVAS = 32, BRUSH = 8;
+
+uint32_t channel(uint32_t word, int shift) { return (word >> shift) & 0xff; }
+
+// a towards b by k/255, rounded per channel: the reference the painter must meet (within 1).
+uint32_t mix(uint32_t a, uint32_t b, double k) {
+  uint32_t out = 0;
+  for (int s = 0; s < 32; s += 8)
+    out |= static_cast<uint32_t>(std::lround(channel(a, s) * (1 - k) + channel(b, s) * k)) << s;
+  return out;
+}
+
+bool near(uint32_t got, uint32_t want) {
+  for (int s = 0; s < 32; s += 8)
+    if (std::abs(static_cast<int>(channel(got, s)) - static_cast<int>(channel(want, s))) > 1) return false;
+  return true;
+}
+
+class ScribbleTest : public PlatformFixture {
+ protected:
+  void SetUp() override {
+    PlatformFixture::SetUp();
+    // The canvas sits in a moved parent, so world and canvas coordinates differ.
+    parent = engine::Node::create();
+    parent->setPosition(50, 60);
+    canvas = EnhancedRenderTexture::create(CANVAS, CANVAS);
+    canvas->setPosition(100, 200);
+    parent->addChild(canvas);
+    // Brush alpha in three bands: full, half, none.
+    brush = engine::Sprite::createWithTexture(platformtest::texture(BRUSH, BRUSH, [](int x, int y) {
+      uint32_t a = (x + y) % 3 == 0 ? 255 : (x + y) % 3 == 1 ? 128 : 0;
+      return argb(a, a, a, a);
+    }));
+    picture = engine::Sprite::createWithTexture(platformtest::texture(
+        CANVAS, CANVAS, [](int x, int y) { return argb(255, x * 8, y * 8, 77); }));
+  }
+
+  // The world point of a point in the canvas's own space.
+  engine::Vec2 world(float x, float y) const {
+    return {50 + 100 - CANVAS / 2.0f + x, 60 + 200 - CANVAS / 2.0f + y};
+  }
+  uint32_t* pixels() { return canvas->getTexture().data(); }
+  std::vector<uint32_t> snapshot() { return {pixels(), pixels() + CANVAS * CANVAS}; }
+  void fillCanvas(uint32_t word) { std::fill(pixels(), pixels() + CANVAS * CANVAS, word); }
+  // Brush alpha over canvas pixel (x, y) for a dab of the unscaled brush whose top-left is at (left, top).
+  uint32_t brushAlpha(int x, int y, int left, int top, int scale = 1) {
+    int u = x - left, v = y - top;
+    if (u < 0 || v < 0 || u >= BRUSH * scale || v >= BRUSH * scale) return 0;
+    return brush->getTexture()->data()[(v / scale) * BRUSH + u / scale] >> 24;
+  }
+  // Checks every pixel: where the brush has no alpha nothing changed, elsewhere the expectation holds.
+  // The reach of one dab: brush alpha over each canvas pixel.
+  std::function<uint32_t(int, int)> dab(int left, int top, int scale = 1) {
+    return [=, this](int x, int y) { return brushAlpha(x, y, left, top, scale); };
+  }
+  template <class Want>
+  void expectDab(const std::vector<uint32_t>& before, const std::function<uint32_t(int, int)>& reach, Want want) {
+    int changed = 0, covered = 0;
+    for (int y = 0; y < CANVAS; ++y)
+      for (int x = 0; x < CANVAS; ++x) {
+        const size_t i = y * CANVAS + x;
+        const uint32_t a = reach(x, y);
+        changed += pixels()[i] != before[i];
+        if (a == 0) {
+          ASSERT_EQ(pixels()[i], before[i]) << "outside the brush at " << x << "," << y;
+          continue;
+        }
+        ++covered;
+        const uint32_t expected = want(x, y, a, before[i]);
+        ASSERT_TRUE(near(pixels()[i], expected))
+            << std::hex << "at " << std::dec << x << "," << y << " got " << std::hex << pixels()[i] << " want " << expected;
+      }
+    EXPECT_GT(covered, 0);
+    EXPECT_GT(changed, 0);
+  }
+
+  std::shared_ptr<engine::Node> parent;
+  std::shared_ptr<EnhancedRenderTexture> canvas;
+  engine::SpritePtr brush, picture;
+};
+
+TEST_F(ScribbleTest, BrushDabRevealsThePictureThroughTheBrushAlpha) {
+  auto painter = Scribble::create(brush);
+  painter->setBrushType(platform::eScribbleBrushTypeBrush, false);
+  const auto before = snapshot();
+  painter->paint(picture.get(), canvas.get(), world(16, 16));
+  // Centre (16, 16) up from the bottom is pixel (16, 16) down from the top: the dab spans 12..19.
+  expectDab(before, dab(12, 12), [&](int x, int y, uint32_t a, uint32_t was) {
+    return mix(was, picture->getTexture()->data()[y * CANVAS + x], a / 255.0);
+  });
+  EXPECT_EQ(pixels()[12 * CANVAS + 12], picture->getTexture()->data()[12 * CANVAS + 12]) << "full alpha is exact";
+}
+
+TEST_F(ScribbleTest, EraserKeepsWhatTheOpacityLeaves) {
+  const struct {
+    uint8_t opacity;
+  } cases[] = {{0}, {230}, {255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.opacity));
+    fillCanvas(argb(200, 100, 50, 20));
+    auto painter = Scribble::create(brush);
+    painter->setBrushType(platform::eScribbleBrushTypeEaser, false);
+    brush->setOpacity(c.opacity);
+    const auto before = snapshot();
+    painter->paint(nullptr, canvas.get(), world(5, 27));  // top-left corner: the dab spans 1..8
+    if (c.opacity == 255) {
+      EXPECT_EQ(snapshot(), before) << "a fully opaque eraser keeps everything";
+      continue;
+    }
+    expectDab(before, dab(1, 1), [&](int, int, uint32_t a, uint32_t was) {
+      return mix(0, was, 1 - a / 255.0 * (1 - c.opacity / 255.0));
+    });
+    if (c.opacity == 0) EXPECT_EQ(pixels()[1 * CANVAS + 1], 0u) << "opacity 0 erases fully at the first dab";
+  }
+}
+
+TEST_F(ScribbleTest, ScaledBrushAtTheEdgeCoversItsScaledShapeInsideTheCanvas) {
+  auto painter = Scribble::create(brush);
+  painter->setBrushType(platform::eScribbleBrushTypeEaser, false);
+  brush->setOpacity(0);
+  brush->setScale(2);
+  fillCanvas(argb(255, 255, 255, 255));
+  const auto before = snapshot();
+  painter->paint(nullptr, canvas.get(), world(30, 2));  // 16 x 16 dab from (22, 22), cut by the canvas edge
+  expectDab(before, dab(22, 22, 2), [](int, int, uint32_t a, uint32_t was) { return mix(0, was, 1 - a / 255.0); });
+}
+
+TEST_F(ScribbleTest, BlendedStrokeStartsFromTheSavedCanvasAndDoesNotPileUp) {
+  const uint32_t earlier = argb(255, 0, 0, 255);
+  fillCanvas(earlier);
+  brush->setOpacity(153);  // 0.6
+  auto blended = Scribble::create(brush);
+  blended->setBrushType(platform::eScribbleBrushTypeBrush, true);
+  blended->saveCanvasTexture(canvas.get());
+  const auto before = snapshot();
+  blended->paint(picture.get(), canvas.get(), world(16, 16));
+  blended->paint(picture.get(), canvas.get(), world(16, 16));
+  blended->paint(picture.get(), canvas.get(), world(17, 16));  // overlapping dab, one pixel on
+  auto oneCoat = [&](int x, int y, int left) {
+    uint32_t a = brushAlpha(x, y, left, 12);
+    return a * 153 / 255.0 / 255.0;
+  };
+  auto both = [&](int x, int y) { return std::max(brushAlpha(x, y, 12, 12), brushAlpha(x, y, 13, 12)); };
+  expectDab(before, both, [&](int x, int y, uint32_t, uint32_t) {
+    double k = std::max(oneCoat(x, y, 12), oneCoat(x, y, 13));
+    return mix(earlier, picture->getTexture()->data()[y * CANVAS + x], k);
+  });
+
+  // Without blending the same dabs pile up towards the picture.
+  fillCanvas(earlier);
+  auto plain = Scribble::create(brush);
+  plain->setBrushType(platform::eScribbleBrushTypeBrush, false);
+  plain->paint(picture.get(), canvas.get(), world(16, 16));
+  plain->paint(picture.get(), canvas.get(), world(16, 16));
+  const size_t full = 12 * CANVAS + 12;  // a full-alpha brush pixel
+  const uint32_t target = picture->getTexture()->data()[full];
+  const double k = 153 / 255.0;
+  EXPECT_TRUE(near(pixels()[full], mix(mix(earlier, target, k), target, k)));
+}
+
+TEST_F(ScribbleTest, PainterKeepsItsBrushAndIgnoresMissingParts) {
+  auto painter = Scribble::create(brush);
+  EXPECT_EQ(painter->getBrush(), brush);
+  const auto before = snapshot();
+  painter->paint(nullptr, canvas.get(), world(16, 16));  // a brush dab needs a picture
+  painter->paint(picture.get(), static_cast<EnhancedRenderTexture*>(nullptr), world(16, 16));
+  painter->paint(picture.get(), canvas.get(), world(-100, -100));  // wholly outside
+  EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
