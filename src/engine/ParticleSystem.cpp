@@ -244,17 +244,25 @@ const Texture& ParticleSystem::levelFor(float sizePixels) {
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) {
   if (!_texture || _particles.empty() || opacity <= 0) return;
   const bool free = _positionType == PositionType::Free;
+  // Free particles were born at points of the tree's own world; the drawing may map that world
+  // elsewhere (a render texture drawing one layer), so carry them through the same map.
+  const AffineTransform nodeToTree = free ? nodeToWorldTransform() : nodeToWorld;
+  const bool remapped = free && !(nodeToTree == nodeToWorld);
+  const AffineTransform treeToTarget = remapped ? nodeToWorld * nodeToTree.inverse() : AffineTransform::identity();
   // Points of particle size to target pixels, under the node's scale.
   const float pixelsPerPoint =
       std::sqrt(std::fabs(nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c)) * renderer.pixelsPerPoint();
+  if (!(pixelsPerPoint > 0)) return;
   for (const Particle& p : _particles) {
     const float alpha = _clamp01(p.color.a) * opacity;
     if (p.size <= 0 || alpha <= 0) continue;
     AffineTransform base = nodeToWorld;
     if (free) {
-      // Same scale and rotation as the emitter now, but anchored where the emitter was at birth.
-      base.tx = p.startPos.x;
-      base.ty = p.startPos.y;
+      // The emitter's scale and rotation now, but anchored where the emitter was at birth.
+      AffineTransform atBirth = nodeToTree;
+      atBirth.tx = p.startPos.x;
+      atBirth.ty = p.startPos.y;
+      base = remapped ? treeToTarget * atBirth : atBirth;
     }
     const float half = p.size / 2;
     const AffineTransform local = AffineTransform::translation(p.pos.x, p.pos.y) *

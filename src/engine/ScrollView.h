@@ -13,6 +13,10 @@ namespace engine {
 
 class ScrollView : public LayerNode {
  public:
+  // The scrolling axis and bounce are kept for the game's own gesture code, which reads them; the
+  // view does not act on them, since it handles no touches.
+  enum class Direction { Horizontal, Vertical, Both };
+
   static std::shared_ptr<ScrollView> create(Size viewSize, const std::shared_ptr<Node>& container = nullptr);
   std::string className() const override { return "ScrollView"; }
   void setViewSize(Size s);
@@ -25,6 +29,10 @@ class ScrollView : public LayerNode {
   // Animated over the duration with a scroll-offset action (stops a running one).
   void setContentOffsetInDuration(Vec2 offset, float duration);
   Vec2 getContentOffset() const;
+  void setDirection(Direction d) { _direction = d; }
+  Direction getDirection() const { return _direction; }
+  void setBounceable(bool b) { _bounceable = b; }
+  bool isBounceable() const { return _bounceable; }
   void setClippingToBounds(bool clip) { _clip = clip; }
   bool isClippingToBounds() const { return _clip; }
   // Draws the children clipped to the view's world rectangle (its bounding box under rotation).
@@ -34,6 +42,8 @@ class ScrollView : public LayerNode {
   Size _viewSize;
   std::shared_ptr<Node> _container;
   bool _clip = true;
+  Direction _direction = Direction::Both;
+  bool _bounceable = true;
 };
 
 namespace actions {

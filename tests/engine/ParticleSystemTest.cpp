@@ -561,3 +561,23 @@ TEST_F(ParticleScene, ASmallParticleShowsItsLargeImageAveraged) {
   EXPECT_TRUE(testpx::near(at(*target, 13, 13), argb(128, 128, 0, 0), 3));
   EXPECT_EQ(at(*target, 10, 15), 0u);
 }
+
+TEST_F(ParticleScene, FreeParticlesFollowADrawingOfOnlyPartOfTheTree) {
+  // As a render texture photographs one layer: the layer is drawn without its ancestors' placement.
+  auto outer = Node::create();
+  outer->setPosition(100, 0);
+  auto layer = Node::create();
+  _scene->addChild(outer);
+  outer->addChild(layer);
+  ParticleSystem::Config c = stillConfig(1, 10);
+  c.sourcePosition = {10, 10};
+  auto ps = ParticleSystem::createWithConfig(c);
+  ps->setTexture(testpx::filled(4, 4, argb(255, 255, 255, 255)));
+  ps->setEmissionRate(1000);
+  layer->addChild(ps);
+  frames(1);
+  auto target = Texture::create(20, 20);
+  Renderer r(*target, 1);
+  layer->visit(r, AffineTransform::identity(), 1);
+  EXPECT_EQ(at(*target, 10, 9), argb(255, 255, 255, 255));
+}
