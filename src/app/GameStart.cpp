@@ -1,22 +1,30 @@
 #include "app/GameStart.h"
 
 #include "app/StandInScene.h"
-#include "engine/Director.h"
 #include "engine/Errors.h"
+#include "shell/common.h"
+#include "shell/main.h"
 
 namespace app {
 
-// START-UP HOOK: until the game's start-up exists, the stand-in scene is the first scene. The start-up
-// engineer replaces the body with the game's main (src/shell/main.h) and, after it, a call of
-// __G__onApplicationDidFinishLaunching when it is set; any exception escaping them means status 1
-// (report it through __G__TRACKBACK__ first).
-bool startGame() {
-  return engine::guard([] { engine::Director::getInstance().runWithScene(createStandInScene()); });
+namespace {
+
+void callHook(const std::function<void()>& hook) {
+  if (hook) engine::guard(hook);
 }
 
-// START-UP HOOK: call __G__onApplicationDidEnterBackground / __G__onApplicationWillEnterForeground
-// here when they are set.
-void applicationDidEnterBackground() {}
-void applicationWillEnterForeground() {}
+}  // namespace
+
+bool startGame(std::function<engine::ScenePtr()> firstScene) {
+  // The stand-in plays the home scene until the home scene exists.
+  if (firstScene) shell::main::firstSceneCreateFunc = std::move(firstScene);
+  if (!shell::main::firstSceneCreateFunc) shell::main::firstSceneCreateFunc = createStandInScene;
+  if (!shell::main::startUp()) return false;
+  callHook(__G__onApplicationDidFinishLaunching);
+  return true;
+}
+
+void applicationDidEnterBackground() { callHook(__G__onApplicationDidEnterBackground); }
+void applicationWillEnterForeground() { callHook(__G__onApplicationWillEnterForeground); }
 
 }  // namespace app

@@ -47,6 +47,7 @@ bool startFirstScene(const HostOptions& options) {
   if (options.sceneName.empty()) return startGame();
   std::string argument;
   const SceneEntry* entry = SceneCatalogue::find(options.sceneName, &argument);
+  if (entry->withStartUp) return startGame([entry, argument] { return entry->create(argument); });
   engine::ScenePtr scene;
   const bool made = engine::guard([&] { scene = entry->create(argument); });
   if (!made || !scene) return false;

@@ -19,7 +19,7 @@ std::function<bool(const std::string&)> acceptsNumber(int low, int high) {
 const std::vector<SceneEntry>& SceneCatalogue::entries() {
   static const std::vector<SceneEntry> table = {
       {STANDIN_SCENE_NAME, STANDIN_SCENE_NAME, acceptsNoArgument,
-       [](const std::string&) -> engine::ScenePtr { return createStandInScene(); }},
+       [](const std::string&) -> engine::ScenePtr { return createStandInScene(); }, false},
   };
   return table;
 }

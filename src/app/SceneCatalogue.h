@@ -3,7 +3,9 @@
 // a colon ("spa:2"); the entry says whether it takes one and which values it accepts.
 //
 // To add a scene, add one entry to the table in SceneCatalogue.cpp:
-//   {"spa", "spa:N", acceptsCharacter, [](const std::string& n) { return scene_spa::create(std::stoi(n)); }},
+//   {"spa", "spa:N", acceptsNumber(1, 3), [](const std::string& n) { return scene_spa::create(std::stoi(n)); }},
+// A game scene runs after the game's start-up (globals, profile, search paths) in place of the home
+// scene; an engine-only fixture such as the stand-in sets `withStartUp` to false and runs bare.
 
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@ struct SceneEntry {
   // Accepts the argument after the colon; an entry without one accepts only "" (no colon).
   std::function<bool(const std::string& argument)> accepts;
   std::function<engine::ScenePtr(const std::string& argument)> create;
+  bool withStartUp = true;
 };
 
 class SceneCatalogue {

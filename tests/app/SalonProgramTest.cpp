@@ -171,4 +171,12 @@ TEST_F(SalonProgram, WithoutAScriptAHeadlessRunPlaysTenSecondsAndEnds) {
   EXPECT_EQ(lines(readAll(_dir / "n" / "trace.tsv")).at(0), "0\tscene\tstandin");
 }
 
+TEST_F(SalonProgram, WithoutASceneTheGameStartsUpAndRunsItsFirstScene) {
+  ProgramRun r = run("g", "wait 0.5\ntap 320 568\nshot g.png\n", "--script script.txt --trace trace.tsv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string trace = readAll(_dir / "g" / "trace.tsv");
+  EXPECT_TRUE(std::regex_search(trace, std::regex("(^|\n)0\tscene\t[a-z]+\n"))) << trace;
+  EXPECT_TRUE(fs::exists(_dir / "g" / "g.png"));
+}
+
 }  // namespace
