@@ -132,16 +132,27 @@ TEST_F(SchedulerTest, ADelayedCallMayRemoveAndDestroyItsOwnNode) {
 TEST_F(SchedulerTest, AnActionStoppedByAnotherActionsCallbackDoesNotStepAgain) {
   auto first = addNode();
   auto second = addNode();
-  first->runAction(moveBy(1, {60, 0}))->setTag(7);
-  first->runAction(call([&] { first->stopActionByTag(7); }));  // later in the same node's list
-  second->runAction(call([&] { first->stopAllActions(); }));
-  auto victim = second->runAction(moveBy(1, {60, 0}));
-  first->runAction(call([&, victim] { second->stopAction(victim); }));  // before the victim's turn
+  int victimCalls = 0;
+  Action *mover = nullptr, *caller = nullptr, *otherMover = nullptr;
+  // Victims later in the same node's list, while that list is being walked, and on another node.
+  first->runAction(call([&] {
+    first->stopAction(mover);
+    first->stopAction(caller);
+    second->stopAction(otherMover);
+  }));
+  mover = first->runAction(moveBy(1, {60, 0}));
+  caller = first->runAction(call([&] { ++victimCalls; }));
+  otherMover = second->runAction(moveBy(1, {60, 0}));
+  // One that has stepped already this frame, stopped by a later callback.
+  second->runAction(moveBy(1, {0, 60}))->setTag(7);
+  second->runAction(call([&] { second->stopActionByTag(7); }));
   frames(2);
   EXPECT_EQ(first->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(second->getNumberOfRunningActions(), 0u);
-  EXPECT_EQ(second->getPositionX(), 0.0f) << "stopped before it ever stepped";
-  EXPECT_NEAR(first->getPositionX(), 1, 1e-3) << "one step, then stopped by the callback after it";
+  EXPECT_EQ(first->getPositionX(), 0.0f);
+  EXPECT_EQ(second->getPositionX(), 0.0f);
+  EXPECT_EQ(victimCalls, 0) << "a stopped call never runs";
+  EXPECT_NEAR(second->getPositionY(), 1, 1e-3) << "one step, then stopped by the callback after it";
 }
 
 TEST_F(SchedulerTest, CallbacksMayCancelTimersOfTheirNodeDuringThePass) {
