@@ -21,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Far above any real effect; a damaged count must not reserve gigabytes.
+constexpr int MAX_PARTICLES = 100000;
+
 std::string _lowercase(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -113,7 +116,7 @@ bool ParticleLoader::parse(const std::string& xml, ParticleSystem::Config& out) 
   if (!max) return false;
 
   ParticleSystem::Config c;
-  c.maxParticles = std::max(0L, std::lround(*max));
+  c.maxParticles = static_cast<int>(std::lround(std::clamp(*max, 0.0, static_cast<double>(MAX_PARTICLES))));
   c.duration = d.real("duration", -1);
   c.mode = std::lround(d.real("emittertype")) == 1 ? ParticleSystem::EmitterMode::Radius
                                                     : ParticleSystem::EmitterMode::Gravity;

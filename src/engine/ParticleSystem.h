@@ -1,7 +1,8 @@
 #pragma once
 // Particle systems loaded from XML property-list description files (gravity and radial emitters).
-// The texture is `textureFileName` relative to the description file's folder, or the embedded
-// `textureImageData` (base64 of a gzip-compressed PNG or TIFF). Key names are matched without regard
+// The texture is `textureFileName` relative to the description file's folder (then through the search
+// paths), or else the embedded `textureImageData` (base64 of a gzip-compressed PNG or TIFF): a file on
+// disk wins, so content can replace an image, and the embedded copy stands in when there is none. Key names are matched without regard
 // to case, and integers may be written as reals. Random draws come from the engine's seeded source.
 //
 // The file's source position (where its editor showed the emitter) becomes the node's initial

@@ -145,6 +145,9 @@ TEST(ParticleParse, KeysMatchWhateverTheirCaseAndIntegersMayBeReals) {
   EXPECT_FLOAT_EQ(c.endColorVar.a, 0.5f);
   EXPECT_FLOAT_EQ(c.radialAccelVar, 7);
   EXPECT_EQ(c.textureFileName, "a b.png");
+  ParticleSystem::Config huge;
+  ASSERT_TRUE(ParticleSystem::parse(plist("<key>maxParticles</key><real>1e12</real>"), huge));
+  EXPECT_LE(huge.maxParticles, 100000) << "a damaged count must not reserve gigabytes";
   // Keys the file leaves out keep their meaning: for ever, and the end size as the start size.
   EXPECT_FLOAT_EQ(c.duration, -1);
   EXPECT_FLOAT_EQ(c.endSize, -1);
