@@ -133,6 +133,19 @@ TEST_F(LayerDispatch, NonSwallowingResponderPassesTheTouchOn) {
   EXPECT_EQ(priorities(*root), (std::vector<int>{2, 1}));
 }
 
+TEST_F(LayerDispatch, ResponderRemovedDuringTheWalkIsNotAsked) {
+  auto over = responder("over", 2, {0, 0, 100, 100});
+  auto under = responder("under", 1, {0, 0, 100, 100});
+  over->swallowTouch = false;
+  over->touchBeganHandler = [this, under = std::weak_ptr<Layer>(under)](Layer&, float, float) {
+    root->removeFromTouchResponders(under.lock());
+    return std::optional<bool>();
+  };
+  record(*root, "root");
+  root->onTouch("began", 10, 10);
+  EXPECT_EQ(events, (std::vector<std::string>{"root:began@10,10"}));
+}
+
 TEST_F(LayerDispatch, BeganHandlerResultDecidesAcceptance) {
   struct Case {
     std::optional<bool> handlerResult;
