@@ -1,6 +1,7 @@
 #include "shell/services.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -28,7 +29,8 @@ void __G__soundMute(bool mute) {
 
 void __G__showPopup(const PopupCreateFunc& create, const std::shared_ptr<Layer>& parent,
                     std::optional<bool> hideBanner) {
-  const bool hide = hideBanner.value_or(platform::AdsPopupManager::sharedManager()->bannerIsShowing());
+  // Asked only when the caller leaves it open: a given flag never touches the banner.
+  const bool hide = hideBanner ? *hideBanner : platform::AdsPopupManager::sharedManager()->bannerIsShowing();
 
   // The dismiss function lives on the popup (and in its handlers): weak references only. It is made
   // before the popup exists, so the popup reaches it through a shared slot.
@@ -67,6 +69,11 @@ engine::Rect __G__nodeRect(const engine::Node& node) {
 }
 
 std::optional<std::string> __G__saveImageFile(engine::Node& node, const std::string& fileName) {
+  // A bare name only: the picture stays inside the writable directory.
+  if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string::npos) {
+    std::fprintf(stderr, "saveImageFile: refused file name \"%s\"\n", fileName.c_str());
+    return std::nullopt;
+  }
   // The canvas in screen pixels. Render textures are sized in points and carry the director's
   // points-to-pixels factor, so the sizes and the node's scale are given in points of that texture.
   const float pixelsPerPoint = engine::Director::getInstance().getContentScaleFactor();

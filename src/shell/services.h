@@ -28,5 +28,5 @@ void __G__showPopup(const PopupCreateFunc& create, const std::shared_ptr<Layer>&
 engine::Rect __G__nodeRect(const engine::Node& node);
 
 // Draws the node over the canvas in screen pixels and saves it as a JPEG under the name in the writable
-// directory; its full path, or nothing when the save failed.
+// directory; its full path, or nothing when the save failed or the name is not a bare file name.
 std::optional<std::string> __G__saveImageFile(engine::Node& node, const std::string& fileName);
