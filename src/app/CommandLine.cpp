@@ -31,9 +31,15 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 FrameGeometry frameGeometry(DeviceClass device, bool landscape) {
   FrameGeometry g;
   switch (device) {
-    case DeviceClass::IPhone4: g = {640, 960, 1}; break;
-    case DeviceClass::IPhone5: g = {640, 1136, 1}; break;
-    case DeviceClass::IPad: g = {1536, 2048, 2}; break;
+    case DeviceClass::IPhone4:
+      g = {640, 960, 1};
+      break;
+    case DeviceClass::IPhone5:
+      g = {640, 1136, 1};
+      break;
+    case DeviceClass::IPad:
+      g = {1536, 2048, 2};
+      break;
   }
   if (landscape) std::swap(g.pixelsWide, g.pixelsHigh);
   return g;
@@ -48,10 +54,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
   };
   // Options that take a value, and where the value goes.
   const std::map<std::string, std::string HostOptions::*> paths = {
-      {"--script", &HostOptions::scriptPath},       {"--log", &HostOptions::logPath},
-      {"--trace", &HostOptions::tracePath},         {"--resources", &HostOptions::resourcesDir},
-      {"--writable", &HostOptions::writableDir},    {"--pictures", &HostOptions::picturesDir},
-      {"--catalogue", &HostOptions::catalogueURL},  {"--scene", &HostOptions::sceneName},
+      {"--script", &HostOptions::scriptPath},      {"--log", &HostOptions::logPath},
+      {"--trace", &HostOptions::tracePath},        {"--resources", &HostOptions::resourcesDir},
+      {"--writable", &HostOptions::writableDir},   {"--pictures", &HostOptions::picturesDir},
+      {"--catalogue", &HostOptions::catalogueURL}, {"--scene", &HostOptions::sceneName},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
@@ -65,11 +71,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     const bool takesValue = paths.count(name) || name == "--device" || name == "--zoom" || name == "--seed";
     if (!takesValue) {
       if (inlineValue) return fail("option '" + name + "' takes no value");
-      if (name == "--landscape") o.landscape = true;
-      else if (name == "--headless") o.headless = true;
-      else if (name == "--help" || name == "-h") o.help = true;
-      else if (name.rfind("-", 0) == 0) return fail("unknown option '" + name + "'");
-      else return fail("unexpected argument '" + name + "'");
+      if (name == "--landscape")
+        o.landscape = true;
+      else if (name == "--headless")
+        o.headless = true;
+      else if (name == "--help" || name == "-h")
+        o.help = true;
+      else if (name.rfind("-", 0) == 0)
+        return fail("unknown option '" + name + "'");
+      else
+        return fail("unexpected argument '" + name + "'");
       continue;
     }
     std::string value;
@@ -83,10 +94,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       if (value.empty()) return fail("option '" + name + "' needs a value");
       o.*(it->second) = value;
     } else if (name == "--device") {
-      if (value == "iphone4") o.device = DeviceClass::IPhone4;
-      else if (value == "iphone5") o.device = DeviceClass::IPhone5;
-      else if (value == "ipad") o.device = DeviceClass::IPad;
-      else return fail("unknown device '" + value + "' (iphone4, iphone5 or ipad)");
+      if (value == "iphone4")
+        o.device = DeviceClass::IPhone4;
+      else if (value == "iphone5")
+        o.device = DeviceClass::IPhone5;
+      else if (value == "ipad")
+        o.device = DeviceClass::IPad;
+      else
+        return fail("unknown device '" + value + "' (iphone4, iphone5 or ipad)");
     } else if (name == "--zoom") {
       double zoom = 0;
       if (!parseDouble(value, zoom) || zoom <= 0) return fail("bad zoom '" + value + "' (a number above 0)");
@@ -117,12 +132,12 @@ void resolveDefaults(HostOptions& options, const Environment& env) {
   const std::string home = env.home.empty() ? "." : env.home;
   if (options.resourcesDir.empty()) options.resourcesDir = env.programDir.empty() ? "." : env.programDir;
   if (options.writableDir.empty()) {
-    options.writableDir = env.xdgDataHome.empty() ? joinPath(home, ".local/share/salon")
-                                                  : joinPath(env.xdgDataHome, "salon");
+    options.writableDir =
+        env.xdgDataHome.empty() ? joinPath(home, ".local/share/salon") : joinPath(env.xdgDataHome, "salon");
   }
   if (options.picturesDir.empty()) {
-    options.picturesDir = env.xdgPicturesDir.empty() ? joinPath(home, "Pictures/salon")
-                                                     : joinPath(env.xdgPicturesDir, "salon");
+    options.picturesDir =
+        env.xdgPicturesDir.empty() ? joinPath(home, "Pictures/salon") : joinPath(env.xdgPicturesDir, "salon");
   }
 }
 

@@ -71,7 +71,8 @@ int runHost(const std::vector<std::string>& args) {
   for (std::string* dir : {&options.resourcesDir, &options.writableDir, &options.picturesDir})
     *dir = std::filesystem::absolute(*dir).lexically_normal().string();
   if (!options.sceneName.empty() && !SceneCatalogue::find(options.sceneName))
-    return complain(EXIT_BAD_INPUT, "unknown scene '" + options.sceneName + "' (" + SceneCatalogue::names() + ")");
+    return complain(EXIT_BAD_INPUT,
+                    "unknown scene '" + options.sceneName + "' (" + SceneCatalogue::names() + ")");
 
   // The whole script is read and checked before anything starts.
   std::unique_ptr<HostScriptActions> actions;
@@ -82,8 +83,8 @@ int runHost(const std::vector<std::string>& args) {
       return complain(EXIT_BAD_INPUT, "cannot read script '" + options.scriptPath + "'");
     ParsedScript ps = parseScript(text);
     if (ps.error)
-      return complain(EXIT_BAD_INPUT, options.scriptPath + ":" + std::to_string(ps.error->line) + ": " +
-                                          ps.error->message);
+      return complain(EXIT_BAD_INPUT,
+                      options.scriptPath + ":" + std::to_string(ps.error->line) + ": " + ps.error->message);
     actions = std::make_unique<HostScriptActions>();
     script = std::make_unique<ScriptRunner>(std::move(ps.commands), options.scriptPath, *actions);
   }
@@ -95,15 +96,17 @@ int runHost(const std::vector<std::string>& args) {
   files.setWritablePath(options.writableDir);
 
   LogFile log;
-  if (!log.install(options.logPath)) return complain(EXIT_BAD_INPUT, "cannot write log '" + options.logPath + "'");
+  if (!log.install(options.logPath))
+    return complain(EXIT_BAD_INPUT, "cannot write log '" + options.logPath + "'");
   TraceFile trace;
   if (!options.tracePath.empty() && !trace.open(options.tracePath))
     return complain(EXIT_BAD_INPUT, "cannot write trace '" + options.tracePath + "'");
 
   auto& director = engine::Director::getInstance();
   const FrameGeometry frame = frameGeometry(options.device, options.landscape);
-  director.setFrameSize(engine::Size(static_cast<float>(frame.pixelsWide), static_cast<float>(frame.pixelsHigh)),
-                        frame.pixelsPerPoint);
+  director.setFrameSize(
+      engine::Size(static_cast<float>(frame.pixelsWide), static_cast<float>(frame.pixelsHigh)),
+      frame.pixelsPerPoint);
 
   std::unique_ptr<Window> window;
   if (!options.headless) {

@@ -9,8 +9,9 @@ namespace {
 std::vector<engine::Node*> childrenByZ(engine::Node& node) {
   std::vector<engine::Node*> children;
   for (const auto& c : node.getChildren()) children.push_back(c.get());
-  std::stable_sort(children.begin(), children.end(),
-                   [](engine::Node* a, engine::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+  std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
+    return a->getLocalZOrder() < b->getLocalZOrder();
+  });
   return children;
 }
 

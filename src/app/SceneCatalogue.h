@@ -3,7 +3,8 @@
 // a colon ("spa:2"); the entry says whether it takes one and which values it accepts.
 //
 // To add a scene, add one entry to the table in SceneCatalogue.cpp:
-//   {"spa", "spa:N", acceptsNumber(1, 3), [](const std::string& n) { return scene_spa::create(std::stoi(n)); }},
+//   {"spa", "spa:N", acceptsNumber(1, 3), [](const std::string& n) { return scene_spa::create(std::stoi(n));
+//   }},
 // A game scene runs after the game's start-up (globals, profile, search paths) in place of the home
 // scene; an engine-only fixture such as the stand-in sets `withStartUp` to false and runs bare.
 

@@ -68,7 +68,8 @@ ImageRef imageRef(const std::string& word) {
 // Reads the words of a command's arguments in order.
 class Arguments {
  public:
-  Arguments(std::vector<std::string> w, std::string command) : _words(std::move(w)), _command(std::move(command)) {}
+  Arguments(std::vector<std::string> w, std::string command)
+      : _words(std::move(w)), _command(std::move(command)) {}
 
   ScriptPoint point() {
     const std::string& first = take("a point (X Y or @PATH)");
@@ -127,7 +128,9 @@ ScriptCommand parseLine(const std::string& content) {
     case CommandKind::Dump:
     case CommandKind::Answer:
       // The rest of the line, so that file names and button names may hold spaces.
-      if (rest.empty()) throw LineError{"'" + name + "' needs " + (cmd.kind == CommandKind::Answer ? "a button name" : "a file")};
+      if (rest.empty())
+        throw LineError{"'" + name + "' needs " +
+                        (cmd.kind == CommandKind::Answer ? "a button name" : "a file")};
       cmd.text = rest;
       return cmd;
     case CommandKind::Quit:
@@ -141,16 +144,26 @@ ScriptCommand parseLine(const std::string& content) {
 
 const char* commandName(CommandKind kind) {
   switch (kind) {
-    case CommandKind::Wait: return "wait";
-    case CommandKind::Down: return "down";
-    case CommandKind::Move: return "move";
-    case CommandKind::Up: return "up";
-    case CommandKind::Tap: return "tap";
-    case CommandKind::Drag: return "drag";
-    case CommandKind::Shot: return "shot";
-    case CommandKind::Dump: return "dump";
-    case CommandKind::Answer: return "answer";
-    case CommandKind::Quit: return "quit";
+    case CommandKind::Wait:
+      return "wait";
+    case CommandKind::Down:
+      return "down";
+    case CommandKind::Move:
+      return "move";
+    case CommandKind::Up:
+      return "up";
+    case CommandKind::Tap:
+      return "tap";
+    case CommandKind::Drag:
+      return "drag";
+    case CommandKind::Shot:
+      return "shot";
+    case CommandKind::Dump:
+      return "dump";
+    case CommandKind::Answer:
+      return "answer";
+    case CommandKind::Quit:
+      return "quit";
   }
   return "?";
 }

@@ -25,10 +25,10 @@ const char* commandName(CommandKind kind);
 
 struct ScriptCommand {
   CommandKind kind = CommandKind::Quit;
-  int line = 0;              // 1-based line in the script file
-  double seconds = 0;        // wait, drag
-  ScriptPoint from, to;      // from: down/move/up/tap/drag; to: drag
-  std::string text;          // shot and dump: the file; answer: the button
+  int line = 0;          // 1-based line in the script file
+  double seconds = 0;    // wait, drag
+  ScriptPoint from, to;  // from: down/move/up/tap/drag; to: drag
+  std::string text;      // shot and dump: the file; answer: the button
 };
 
 struct ScriptError {

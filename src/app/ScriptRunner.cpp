@@ -4,7 +4,8 @@
 
 namespace app {
 
-ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string scriptName, ScriptActions& actions)
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string scriptName,
+                           ScriptActions& actions)
     : _commands(std::move(commands)), _name(std::move(scriptName)), _actions(actions) {}
 
 ScriptRunner::Next ScriptRunner::fail(int line, const std::string& message) {
@@ -46,12 +47,14 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
         if (!end) return false;
         to = *end;
       }
-      for (auto& frame : touchFrames(cmd.kind, *from, to, cmd.seconds)) _pendingFrames.push_back(std::move(frame));
+      for (auto& frame : touchFrames(cmd.kind, *from, to, cmd.seconds))
+        _pendingFrames.push_back(std::move(frame));
       return true;
     }
     case CommandKind::Shot:
     case CommandKind::Dump: {
-      const std::string error = cmd.kind == CommandKind::Shot ? _actions.shot(cmd.text) : _actions.dump(cmd.text);
+      const std::string error =
+          cmd.kind == CommandKind::Shot ? _actions.shot(cmd.text) : _actions.dump(cmd.text);
       if (!error.empty()) {
         fail(cmd.line, error);
         return false;
@@ -94,12 +97,18 @@ bool ScriptRunner::afterFrame() {
   auto error = _actions.takeDialogError();
   if (!error) return true;
   // Name the answer that the message is about; the platform does not say which one it used.
+  // A quoted mention beats a plain one: the button list in the message may hold another answer's text.
   int line = _answers.empty() ? (_next > 0 ? _commands[_next - 1].line : 0) : _answers.back().line;
-  for (const auto& a : _answers) {
-    if (error->find(a.text) != std::string::npos) {
-      line = a.line;
-      break;
+  bool found = false;
+  for (const std::string quote : {"\"", "'", ""}) {
+    for (const auto& a : _answers) {
+      if (error->find(quote + a.text + quote) != std::string::npos) {
+        line = a.line;
+        found = true;
+        break;
+      }
     }
+    if (found) break;
   }
   fail(line, *error);
   return false;

@@ -75,8 +75,8 @@ engine::TexturePtr drawDisc(int size, Color4B centre, Color4B edge) {
       const float ca = (centre.a + (edge.a - centre.a) * std::min(d, 1.0f)) / 255.0f * alpha;
       auto premul = [&](float c) { return static_cast<uint32_t>(std::lround(c * ca)); };
       texture->data()[y * size + x] = static_cast<uint32_t>(std::lround(ca * 255)) << 24 |
-                                      premul(mix(centre.r, edge.r)) << 16 | premul(mix(centre.g, edge.g)) << 8 |
-                                      premul(mix(centre.b, edge.b));
+                                      premul(mix(centre.r, edge.r)) << 16 |
+                                      premul(mix(centre.g, edge.g)) << 8 | premul(mix(centre.b, edge.b));
     }
   }
   return texture;
@@ -100,7 +100,8 @@ void addResolutionSearchPath() {
   // The game's start-up adds it; the stand-in must also run without the game.
   auto& files = engine::FileUtils::getInstance();
   const auto& paths = files.getSearchPaths();
-  if (std::find(paths.begin(), paths.end(), "assets/iPhone") == paths.end()) files.addSearchPath("assets/iPhone");
+  if (std::find(paths.begin(), paths.end(), "assets/iPhone") == paths.end())
+    files.addSearchPath("assets/iPhone");
 }
 
 class StandInLayer : public engine::LayerNode {

@@ -10,10 +10,14 @@ using engine::TouchKind;
 
 std::vector<FrameTouches> touchFrames(CommandKind kind, engine::Vec2 from, engine::Vec2 to, double seconds) {
   switch (kind) {
-    case CommandKind::Down: return {{{TouchKind::Began, from}}};
-    case CommandKind::Move: return {{{TouchKind::Moved, from}}};
-    case CommandKind::Up: return {{{TouchKind::Ended, from}}};
-    case CommandKind::Tap: return {{{TouchKind::Began, from}}, {{TouchKind::Ended, from}}};
+    case CommandKind::Down:
+      return {{{TouchKind::Began, from}}};
+    case CommandKind::Move:
+      return {{{TouchKind::Moved, from}}};
+    case CommandKind::Up:
+      return {{{TouchKind::Ended, from}}};
+    case CommandKind::Tap:
+      return {{{TouchKind::Began, from}}, {{TouchKind::Ended, from}}};
     case CommandKind::Drag: {
       const int64_t n = std::max<int64_t>(1, framesForSeconds(seconds));
       std::vector<FrameTouches> frames;
@@ -28,7 +32,8 @@ std::vector<FrameTouches> touchFrames(CommandKind kind, engine::Vec2 from, engin
       frames.push_back({{TouchKind::Ended, to}});
       return frames;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

@@ -22,7 +22,8 @@ constexpr int SCREEN_MARGIN = 80;
 }  // namespace
 
 FramePlacement fitFrame(int frameWide, int frameHigh, int windowWide, int windowHigh) {
-  const float scale = std::min(static_cast<float>(windowWide) / frameWide, static_cast<float>(windowHigh) / frameHigh);
+  const float scale =
+      std::min(static_cast<float>(windowWide) / frameWide, static_cast<float>(windowHigh) / frameHigh);
   FramePlacement p;
   p.width = frameWide * scale;
   p.height = frameHigh * scale;

@@ -1,8 +1,8 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "app/CommandLine.h"
 
 namespace app {
 namespace {
@@ -15,21 +15,30 @@ struct GoodCase {
 
 TEST(CommandLine, AcceptsEveryOptionOfTheProgram) {
   const std::vector<GoodCase> cases = {
-      {{}, [](auto& o) { return o.device == DeviceClass::IPhone5 && !o.landscape && !o.headless && o.seed == 1 &&
-                                !o.zoom && o.sceneName.empty(); }, "defaults"},
+      {{},
+       [](auto& o) {
+         return o.device == DeviceClass::IPhone5 && !o.landscape && !o.headless && o.seed == 1 && !o.zoom &&
+                o.sceneName.empty();
+       },
+       "defaults"},
       {{"--device", "iphone4"}, [](auto& o) { return o.device == DeviceClass::IPhone4; }, "iphone4"},
       {{"--device", "ipad"}, [](auto& o) { return o.device == DeviceClass::IPad; }, "ipad"},
       {{"--device=iphone5"}, [](auto& o) { return o.device == DeviceClass::IPhone5; }, "inline value"},
       {{"--landscape", "--headless"}, [](auto& o) { return o.landscape && o.headless; }, "flags"},
       {{"--zoom", "0.5"}, [](auto& o) { return o.zoom && *o.zoom == 0.5; }, "zoom"},
       {{"--script", "s.txt", "--log", "l.txt", "--trace", "t.tsv"},
-       [](auto& o) { return o.scriptPath == "s.txt" && o.logPath == "l.txt" && o.tracePath == "t.tsv"; }, "files"},
+       [](auto& o) { return o.scriptPath == "s.txt" && o.logPath == "l.txt" && o.tracePath == "t.tsv"; },
+       "files"},
       {{"--resources", "/r", "--writable", "/w", "--pictures", "/p"},
-       [](auto& o) { return o.resourcesDir == "/r" && o.writableDir == "/w" && o.picturesDir == "/p"; }, "folders"},
+       [](auto& o) { return o.resourcesDir == "/r" && o.writableDir == "/w" && o.picturesDir == "/p"; },
+       "folders"},
       {{"--catalogue", "http://127.0.0.1:8080/c.json"},
-       [](auto& o) { return o.catalogueURL == "http://127.0.0.1:8080/c.json"; }, "catalogue"},
+       [](auto& o) { return o.catalogueURL == "http://127.0.0.1:8080/c.json"; },
+       "catalogue"},
       {{"--scene", "spa:2"}, [](auto& o) { return o.sceneName == "spa:2"; }, "scene"},
-      {{"--seed", "18446744073709551615"}, [](auto& o) { return o.seed == 18446744073709551615ull; }, "big seed"},
+      {{"--seed", "18446744073709551615"},
+       [](auto& o) { return o.seed == 18446744073709551615ull; },
+       "big seed"},
       {{"--seed", "0"}, [](auto& o) { return o.seed == 0; }, "seed 0"},
       {{"--help"}, [](auto& o) { return o.help; }, "help"},
       {{"--scene", "a", "--scene", "b"}, [](auto& o) { return o.sceneName == "b"; }, "last one wins"},
@@ -73,9 +82,9 @@ TEST(CommandLine, FramesOfEachDeviceClassInPixelsAndPointFactor) {
     FrameGeometry expected;
   };
   const Case cases[] = {
-      {DeviceClass::IPhone4, false, {640, 960, 1}},   {DeviceClass::IPhone5, false, {640, 1136, 1}},
-      {DeviceClass::IPad, false, {1536, 2048, 2}},    {DeviceClass::IPhone4, true, {960, 640, 1}},
-      {DeviceClass::IPhone5, true, {1136, 640, 1}},   {DeviceClass::IPad, true, {2048, 1536, 2}},
+      {DeviceClass::IPhone4, false, {640, 960, 1}}, {DeviceClass::IPhone5, false, {640, 1136, 1}},
+      {DeviceClass::IPad, false, {1536, 2048, 2}},  {DeviceClass::IPhone4, true, {960, 640, 1}},
+      {DeviceClass::IPhone5, true, {1136, 640, 1}}, {DeviceClass::IPad, true, {2048, 1536, 2}},
   };
   for (const auto& c : cases) {
     auto g = frameGeometry(c.device, c.landscape);

@@ -47,12 +47,14 @@ class SalonProgram : public testing::Test {
   }
 
   // Runs salon in `cwd` (inside the test's folder) with the given arguments and script.
-  ProgramRun run(const std::string& cwd, const std::string& script, const std::string& args) {
+  // `mode` is --headless or "" for a window; `env` goes before the command ("SDL_VIDEODRIVER=x").
+  ProgramRun run(const std::string& cwd, const std::string& script, const std::string& args,
+                 const std::string& mode = "--headless", const std::string& env = "") {
     const fs::path where = _dir / cwd;
     fs::create_directories(where);
     std::ofstream(where / "script.txt") << script;
-    const std::string command = "cd '" + where.string() + "' && '" + SALON + "' --headless --writable w --pictures p " +
-                                args + " >stdout.txt 2>stderr.txt";
+    const std::string command = "cd '" + where.string() + "' && " + env + " '" + SALON + "' " + mode +
+                                " --writable w --pictures p " + args + " >stdout.txt 2>stderr.txt";
     ProgramRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -87,7 +89,8 @@ TEST_F(SalonProgram, PlaysAScriptOnTheStandInSceneAndWritesShotDumpAndTrace) {
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   auto be32 = [&](size_t at) {
-    return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
+    return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) |
+           uint8_t(png[at + 3]);
   };
   EXPECT_EQ(be32(16), 640u);
   EXPECT_EQ(be32(20), 1136u);
@@ -139,8 +142,10 @@ TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
   };
   const Case cases[] = {
       {"wait 1\n\ntapp 1 2\n", STANDIN_ARGS, "salon: script.txt:3: unknown command 'tapp'"},
-      {"wait 0.1\ntap @no/such.png\n", STANDIN_ARGS, "salon: script.txt:2: no visible node shows @no/such.png"},
-      {"tap @standin/ball.png#2\n", STANDIN_ARGS, "salon: script.txt:1: no visible node shows @standin/ball.png#2"},
+      {"wait 0.1\ntap @no/such.png\n", STANDIN_ARGS,
+       "salon: script.txt:2: no visible node shows @no/such.png"},
+      {"tap @standin/ball.png#2\n", STANDIN_ARGS,
+       "salon: script.txt:1: no visible node shows @standin/ball.png#2"},
       {"", "--scene standin --script missing.txt", "salon: cannot read script 'missing.txt'"},
       {"", "--scene nowhere", "salon: unknown scene 'nowhere'"},
       {"", "--scene standin:1", "salon: unknown scene 'standin:1'"},
@@ -156,6 +161,18 @@ TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
   }
   // A script that does not parse stops before any frame: no trace was even begun.
   EXPECT_FALSE(fs::exists(_dir / "case0" / "trace.tsv"));
+}
+
+TEST_F(SalonProgram, AWindowedRunPlaysItsScriptAndAWindowThatCannotOpenIsStatusOne) {
+  // The tests run with SDL's dummy video driver: the window opens, plays the script and quits.
+  ProgramRun windowed = run("w", "tap 100 100\nshot w.png\nquit\n", "--scene standin --script script.txt", "",
+                            "SDL_VIDEODRIVER=dummy");
+  EXPECT_EQ(windowed.status, 0) << windowed.err;
+  EXPECT_TRUE(fs::exists(_dir / "w" / "w.png"));
+
+  ProgramRun failed = run("x", "", "--scene standin", "", "SDL_VIDEODRIVER=nowhere");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err.rfind("salon: cannot open the window", 0), 0u) << failed.err;
 }
 
 TEST_F(SalonProgram, HelpGoesToStandardOutput) {

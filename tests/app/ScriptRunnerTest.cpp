@@ -1,8 +1,8 @@
-#include "app/ScriptRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "app/ScriptRunner.h"
 
 namespace app {
 namespace {
@@ -136,9 +136,13 @@ TEST(ScriptRunner, FailuresNameTheScriptLine) {
   const Case cases[] = {
       {"wait 0\ntap @gone.png\n", "s.txt:2: no visible node shows @gone.png", "", {}},
       {"drag 1 1 @gone.png#3 1\n", "s.txt:1: no visible node shows @gone.png#3", "", {}},
-      {"tap 1 1\n\nshot /no/such/dir/a.png\n", "s.txt:3: cannot write", "cannot write '/no/such/dir/a.png'", {}},
+      {"tap 1 1\n\nshot /no/such/dir/a.png\n",
+       "s.txt:3: cannot write",
+       "cannot write '/no/such/dir/a.png'",
+       {}},
       {"answer Maybe\ntap 1 1\n", "s.txt:1: no button 'Maybe'", "", "no button 'Maybe' in 'Quit?'"},
-      {"answer Yes\nanswer Maybe\ntap 1 1\n", "s.txt:2: no button 'Maybe'", "", "no button 'Maybe' in 'Quit?'"},
+      {"answer Yes\nanswer Maybe\ntap 1 1\n", "s.txt:2: answer \"Maybe\"", "",
+       "answer \"Maybe\" names no button of the dialog \"Quit?\" (Yes|No)"},
   };
   for (const auto& c : cases) {
     FakeActions actions;

@@ -1,6 +1,6 @@
-#include "app/Script.h"
-
 #include <gtest/gtest.h>
+
+#include "app/Script.h"
 
 namespace app {
 namespace {
@@ -19,9 +19,10 @@ TEST(Script, ParsesEachCommand) {
   EXPECT_EQ(wait.kind, CommandKind::Wait);
   EXPECT_DOUBLE_EQ(wait.seconds, 1.5);
 
-  const std::pair<const char*, CommandKind> points[] = {
-      {"down 10 20", CommandKind::Down}, {"move 10 20", CommandKind::Move},
-      {"up 10 20", CommandKind::Up},     {"tap 10 20", CommandKind::Tap}};
+  const std::pair<const char*, CommandKind> points[] = {{"down 10 20", CommandKind::Down},
+                                                        {"move 10 20", CommandKind::Move},
+                                                        {"up 10 20", CommandKind::Up},
+                                                        {"tap 10 20", CommandKind::Tap}};
   for (auto [text, kind] : points) {
     auto c = only(text);
     EXPECT_EQ(c.kind, kind) << text;
@@ -101,7 +102,8 @@ TEST(Script, BadLinesGiveTheLineNumberAndWhatIsWrong) {
     auto parsed = parseScript(std::string("wait 0\n# fine so far\n") + line + "\nquit\n");
     ASSERT_TRUE(parsed.error) << line;
     EXPECT_EQ(parsed.error->line, 3) << line;
-    EXPECT_NE(parsed.error->message.find(message), std::string::npos) << line << " -> " << parsed.error->message;
+    EXPECT_NE(parsed.error->message.find(message), std::string::npos)
+        << line << " -> " << parsed.error->message;
     EXPECT_TRUE(parsed.commands.empty());
   }
 }

@@ -1,5 +1,3 @@
-#include "app/TraceFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <sstream>
 
 #include "app/LogFile.h"
+#include "app/TraceFile.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 
@@ -21,7 +20,8 @@ std::string readAll(const std::filesystem::path& p) {
 }
 
 TEST(TraceFile, WritesOneTabSeparatedEventALineWithTheFrameNumber) {
-  const auto path = std::filesystem::temp_directory_path() / ("salon-trace-" + std::to_string(::getpid()) + ".tsv");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("salon-trace-" + std::to_string(::getpid()) + ".tsv");
   engine::Director::reset();
   {
     TraceFile trace;
@@ -45,7 +45,8 @@ TEST(TraceFile, RefusesAFileThatCannotBeWritten) {
 }
 
 TEST(LogFile, CopiesTheGameLogToTheFile) {
-  const auto path = std::filesystem::temp_directory_path() / ("salon-log-" + std::to_string(::getpid()) + ".txt");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("salon-log-" + std::to_string(::getpid()) + ".txt");
   {
     LogFile log;
     ASSERT_TRUE(log.install(path.string()));

@@ -1,8 +1,7 @@
-#include "app/TreeDump.h"
-
 #include <gtest/gtest.h>
 
 #include "app/NodeQuery.h"
+#include "app/TreeDump.h"
 
 namespace app {
 namespace {
@@ -53,8 +52,8 @@ TEST(TreeDump, OneLineANodeInDrawingOrderWithIndentAndWorldBoxes) {
 
 TEST(NodeQuery, FindsTheKthShownNodeFromTheFront) {
   auto root = engine::Node::create();
-  auto back = pic("x.png", {40, 40}, {20, 20});          // centre (50, 50), drawn first
-  auto front = pic("x.png", {140, 40}, {20, 20});        // centre (150, 50), z 2: drawn last
+  auto back = pic("x.png", {40, 40}, {20, 20});           // centre (50, 50), drawn first
+  auto front = pic("x.png", {140, 40}, {20, 20});         // centre (150, 50), z 2: drawn last
   front->addChild(pic("x.png", {100, 0}, {20, 20}), -1);  // centre (250, 50), drawn just before its parent
   auto hiddenParent = engine::Node::create();
   hiddenParent->setVisible(false);

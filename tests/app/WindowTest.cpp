@@ -1,6 +1,6 @@
-#include "app/Window.h"
-
 #include <gtest/gtest.h>
+
+#include "app/Window.h"
 
 namespace app {
 namespace {
