@@ -1,13 +1,12 @@
 #include "engine/ParticleLoader.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <pugixml.hpp>
 #include <unordered_map>
 
 #include "engine/DataCodec.h"
@@ -119,7 +118,7 @@ bool ParticleLoader::parse(const std::string& xml, ParticleSystem::Config& out) 
   c.maxParticles = static_cast<int>(std::lround(std::clamp(*max, 0.0, static_cast<double>(MAX_PARTICLES))));
   c.duration = d.real("duration", -1);
   c.mode = std::lround(d.real("emittertype")) == 1 ? ParticleSystem::EmitterMode::Radius
-                                                    : ParticleSystem::EmitterMode::Gravity;
+                                                   : ParticleSystem::EmitterMode::Gravity;
   c.life = d.real("particlelifespan");
   c.lifeVar = d.real("particlelifespanvariance");
   c.angle = d.real("angle");

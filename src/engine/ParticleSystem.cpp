@@ -249,10 +249,12 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
   // elsewhere (a render texture drawing one layer), so carry them through the same map.
   const AffineTransform nodeToTree = free ? nodeToWorldTransform() : nodeToWorld;
   const bool remapped = free && !(nodeToTree == nodeToWorld);
-  const AffineTransform treeToTarget = remapped ? nodeToWorld * nodeToTree.inverse() : AffineTransform::identity();
+  const AffineTransform treeToTarget =
+      remapped ? nodeToWorld * nodeToTree.inverse() : AffineTransform::identity();
   // Points of particle size to target pixels, under the node's scale.
   const float pixelsPerPoint =
-      std::sqrt(std::fabs(nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c)) * renderer.pixelsPerPoint();
+      std::sqrt(std::fabs(nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c)) *
+      renderer.pixelsPerPoint();
   if (!(pixelsPerPoint > 0)) return;
   for (const Particle& p : _particles) {
     const float alpha = _clamp01(p.color.a) * opacity;
@@ -271,7 +273,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
                                   AffineTransform::translation(-half, -half);
     const Color3B tint{_toByte(p.color.r), _toByte(p.color.g), _toByte(p.color.b)};
     const Texture& image = levelFor(p.size * pixelsPerPoint);
-    const Rect source(0, 0, static_cast<float>(image.getPixelsWide()), static_cast<float>(image.getPixelsHigh()));
+    const Rect source(0, 0, static_cast<float>(image.getPixelsWide()),
+                      static_cast<float>(image.getPixelsHigh()));
     renderer.drawTexture(image, source, Size(p.size, p.size), base * local, alpha, tint, _blend);
   }
 }

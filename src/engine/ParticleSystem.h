@@ -2,8 +2,9 @@
 // Particle systems loaded from XML property-list description files (gravity and radial emitters).
 // The texture is `textureFileName` relative to the description file's folder (then through the search
 // paths), or else the embedded `textureImageData` (base64 of a gzip-compressed PNG or TIFF): a file on
-// disk wins, so content can replace an image, and the embedded copy stands in when there is none. Key names are matched without regard
-// to case, and integers may be written as reals. Random draws come from the engine's seeded source.
+// disk wins, so content can replace an image, and the embedded copy stands in when there is none. Key names
+// are matched without regard to case, and integers may be written as reals. Random draws come from the
+// engine's seeded source.
 //
 // The file's source position (where its editor showed the emitter) becomes the node's initial
 // position, so placing the node places the emitter. Emission runs at maxParticles / particleLifespan
@@ -26,7 +27,8 @@ class ParticleSystem : public Node {
   enum class EmitterMode { Gravity = 0, Radius = 1 };
 
   struct Particle {
-    Vec2 pos, startPos;  // pos in the node's space; startPos: the emitter's world position at birth (free particles)
+    Vec2 pos, startPos;  // pos in the node's space; startPos: the emitter's world position at birth (free
+                         // particles)
     Color4F color, deltaColor;
     float size = 0, deltaSize = 0;
     float rotation = 0, deltaRotation = 0;

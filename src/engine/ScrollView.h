@@ -50,6 +50,6 @@ namespace actions {
 // The scroll view's animated offset: run on a ScrollView, it moves the view's container from where it
 // is at the start to the offset (on any other node, it moves that node).
 std::shared_ptr<Action> scrollOffsetTo(float duration, Vec2 offset);
-}
+}  // namespace actions
 
 }  // namespace engine

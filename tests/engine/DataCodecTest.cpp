@@ -1,10 +1,10 @@
-#include "engine/DataCodec.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <optional>
 #include <string>
+
+#include "engine/DataCodec.h"
 
 using namespace engine;
 

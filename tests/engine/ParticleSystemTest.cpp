@@ -1,5 +1,3 @@
-#include "engine/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -14,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -165,13 +164,15 @@ TEST(ParticleParse, BlendFactorsAreTheFilesNumbers) {
       {"<integer>772</integer>", "<integer>0</integer>", {BlendFactor::DST_ALPHA, BlendFactor::ZERO}},
       {"<real>0</real>", "<real>771</real>", {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA}},
       // Outside the enum: kept as it is, for the renderer's fallback to handle.
-      {"<integer>32769</integer>", "<integer>1</integer>", {static_cast<BlendFactor>(32769), BlendFactor::ONE}},
+      {"<integer>32769</integer>",
+       "<integer>1</integer>",
+       {static_cast<BlendFactor>(32769), BlendFactor::ONE}},
   };
   for (const Case& k : cases) {
     ParticleSystem::Config c;
-    ASSERT_TRUE(ParticleSystem::parse(plist(TINY_KEYS + "<key>blendFuncSource</key>" + k.src +
-                                            "<key>blendFuncDestination</key>" + k.dst),
-                                      c));
+    ASSERT_TRUE(ParticleSystem::parse(
+        plist(TINY_KEYS + "<key>blendFuncSource</key>" + k.src + "<key>blendFuncDestination</key>" + k.dst),
+        c));
     EXPECT_EQ(c.blend, k.expected) << k.src << " " << k.dst;
   }
   ParticleSystem::Config absent;
@@ -256,8 +257,9 @@ TEST_F(ParticleFiles, EmbeddedImageIsTheFallbackWhateverItsCompression) {
   EXPECT_EQ(missingEvents(), 0) << "the embedded copy stands in without a miss";
 
   // A file on disk wins over the embedded copy.
-  write("both.plist", plist(TINY_KEYS + "<key>textureFileName</key><string>both.png</string>" +
-                            "<key>textureImageData</key><string>" + base64(deflated(blue, 31)) + "</string>"));
+  write("both.plist",
+        plist(TINY_KEYS + "<key>textureFileName</key><string>both.png</string>" +
+              "<key>textureImageData</key><string>" + base64(deflated(blue, 31)) + "</string>"));
   write("both.png", png({255, 0, 0, 255}));
   EXPECT_EQ(ParticleSystem::create("both.plist")->getTexture()->pixelAt(0, 0), (Color4B{255, 0, 0, 255}));
 
@@ -283,10 +285,11 @@ TEST_F(ParticleFiles, EveryPublicDescriptionLoadsWithItsTexture) {
     ASSERT_TRUE(ps->getTexture()) << name;
     EXPECT_GT(ps->getTexture()->getPixelsWide(), 0) << name;
     // Some of them name an image that is not there and embed it instead.
-    const bool embedded = !ps->getConfig().textureImageData.empty() &&
-                          !fs::exists(folder / ps->getConfig().textureFileName);
+    const bool embedded =
+        !ps->getConfig().textureImageData.empty() && !fs::exists(folder / ps->getConfig().textureFileName);
     embeddedOnly += embedded;
-    if (embedded) EXPECT_EQ(ps->getTexture()->getName(), "particles/" + ps->getConfig().textureFileName) << name;
+    if (embedded)
+      EXPECT_EQ(ps->getTexture()->getName(), "particles/" + ps->getConfig().textureFileName) << name;
     // A few seconds of emission run and stay within the budget.
     for (int i = 0; i < 120; ++i) ps->update(DT);
     EXPECT_LE(ps->getParticleCount(), ps->getTotalParticles()) << name;
@@ -324,9 +327,9 @@ TEST(ParticleSimulation, EmitsAtTheBudgetOverTheLifespanAndNeverMore) {
     int expected;
   };
   const Case cases[] = {
-      {100, 2, 60, 50},    // 50 a second, none dead yet
+      {100, 2, 60, 50},  // 50 a second, none dead yet
       {100, 2, 30, 25},
-      {30, 0.5f, 120, 30}, // the budget is full and stays full as particles die and are replaced
+      {30, 0.5f, 120, 30},  // the budget is full and stays full as particles die and are replaced
       {10, 4, 600, 10},
   };
   for (const Case& k : cases) {

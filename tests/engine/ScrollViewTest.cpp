@@ -1,5 +1,3 @@
-#include "engine/ScrollView.h"
-
 #include <gtest/gtest.h>
 
 #include "Pixels.h"
@@ -8,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 
 using namespace engine;
 using testpx::argb;
