@@ -1,7 +1,139 @@
 #include "Previews.h"
 
+#include <cstdio>
+#include <string>
+
+#include "Image.h"
+#include "Placement.h"
+
 namespace content {
 
-int writePreviews(const std::vector<Entry>&, const std::string&, const std::string&) { return 0; }
+namespace p = placement;
+
+namespace {
+
+class Composer {
+ public:
+  Composer(const std::string& assets, int w, int h) : _assets(assets), _image(w, h), _h(h) {
+    _cr = cairo_create(_image.surface());
+    cairo_set_source_rgb(_cr, 1, 1, 1);
+    cairo_paint(_cr);
+  }
+  ~Composer() { cairo_destroy(_cr); }
+
+  // Draws the image with its bottom-left corner at (x, y) of a y-up parent space, the parent mapped by
+  // (ox, oy, scale); with hairScale the image is scaled about its centre as the makeup scene does.
+  void blit(const std::string& path, double x, double y, double ox = 0, double oy = 0, double scale = 1,
+            double aboutCentre = 1) {
+    cairo_surface_t* s = Image::load(_assets + "/" + path);
+    if (!s) {
+      std::fprintf(stderr, "imagegen: preview misses %s\n", path.c_str());
+      ++_missing;
+      return;
+    }
+    double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    cairo_save(_cr);
+    // y-up parent to y-down surface.
+    cairo_translate(_cr, 0, _h);
+    cairo_scale(_cr, 1, -1);
+    cairo_translate(_cr, ox, oy);
+    cairo_scale(_cr, scale, scale);
+    cairo_translate(_cr, x + w / 2, y + h / 2);
+    cairo_scale(_cr, aboutCentre, -aboutCentre);
+    cairo_translate(_cr, -w / 2, -h / 2);
+    cairo_set_source_surface(_cr, s, 0, 0);
+    cairo_paint(_cr);
+    cairo_restore(_cr);
+    cairo_surface_destroy(s);
+  }
+  void save(const std::string& path) { _image.save(path); }
+  int missing() const { return _missing; }
+
+ private:
+  std::string _assets;
+  Image _image;
+  double _h;
+  cairo_t* _cr;
+  int _missing = 0;
+};
+
+std::string n(const char* fmt, int v) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, fmt, v);
+  return buf;
+}
+
+const char* DEFAULT_HAIR[] = {"", "makeup/hair/makeup-hair-28.png", "makeup/hair/makeup-hair-6.png",
+                              "makeup/hair/makeup-hair-2.png"};
+
+// The makeup layer's children, shown at the given mapping; paint layers shown whole so they can be judged.
+void makeupLayer(Composer& c, int character, int variant, double ox, double oy, double s) {
+  c.blit(n("makeup/blusher/normal/makeup-blusher-%d.png", 1 + variant % 5), p::BLUSHER.x, p::BLUSHER.y, ox, oy, s);
+  c.blit(n("makeup/lipstick/normal/makeup-lipstick-%d.png", 1 + variant % 8), p::LIPS.x, p::LIPS.y, ox, oy, s);
+  c.blit(n("makeup/eyeshadow/makeup-eyeshadow-%d.png", 1 + variant % 10), p::EYESHADOW.x, p::EYESHADOW.y, ox, oy, s);
+  c.blit(n("makeup/eyeline/makeup-eyeline-%d.png", 1 + variant % 6), p::EYELINE.x, p::EYELINE.y, ox, oy, s);
+  c.blit(n("makeup/eyelash/makeup-eyelash-%d.png", 1 + variant * 6 % 20), p::EYELASH.x, p::EYELASH.y, ox, oy, s);
+  c.blit(n("makeup/eyebrow/makeup-brow-%d.png", 1 + variant % 6), p::BROWS.x, p::BROWS.y, ox, oy, s);
+  c.blit(n("makeup/pupil/makeup-pupil-%d.png", 1 + variant * 2 % 9), p::PUPILS.x, p::PUPILS.y, ox, oy, s);
+  c.blit(n("makeup/necklace/necklace-0%d.png", 1 + variant * 3 % 17), p::NECKLACE.x, p::NECKLACE.y, ox, oy, s);
+  c.blit("spa/spa-lash.png", p::EYELASH.x, p::EYELASH.y, ox, oy, s);
+  c.blit(variant ? n("makeup/hair/makeup-hair-%d.png", 1 + variant * 7 % 35) : DEFAULT_HAIR[character], p::HAIR.x,
+         p::HAIR.y, ox, oy, s, p::HAIR_SCALE);
+  c.blit(n("makeup/earrings/earrings-0%d.png", 1 + variant * 5 % 18), p::EARRINGS.x, p::EARRINGS.y, ox, oy, s);
+  c.blit(n("makeup/headwear/headdress-0%d.png", 1 + variant * 4 % 15), p::HEADWEAR.x, p::HEADWEAR.y, ox, oy, s);
+}
+
+}  // namespace
+
+int writePreviews(const std::vector<Entry>&, const std::string& assets, const std::string& out) {
+  int missing = 0;
+  for (int ch = 1; ch <= 3; ++ch) {
+    {
+      Composer c(assets, 640, 1136);
+      c.blit("backgrounds/background-1-2.jpg", 0, 0);
+      c.blit(n("spa/model-%d.png", ch), p::MODEL.x, p::MODEL.y);
+      c.blit("spa/bra.png", p::BRA.x, p::BRA.y);
+      c.blit(n("spa/spa-hair%d.png", ch), p::SPA_HAIR.x, p::SPA_HAIR.y);
+      c.blit("spa/spa-towel.png", p::TOWEL.x, p::TOWEL.y);
+      c.blit("spa/spa-dirty.png", p::DIRT.x, p::DIRT.y);
+      c.blit("spa/spa-acne.png", p::ACNE.x, p::ACNE.y);
+      c.blit(n("spa/spa-brown-%d.png", ch), p::SPA_BROWS.x, p::SPA_BROWS.y);
+      if (ch == 2) c.blit("spa/spa-frosting.png", p::FACE_MASK.x, p::FACE_MASK.y);
+      if (ch == 3) {
+        c.blit(n("spa/spa-closedeyes-%d.png", ch), p::CLOSED_EYES.x, p::CLOSED_EYES.y);
+        c.blit("spa/spa-eyemask-left.png", p::EYE_MASK_LEFT.x, p::EYE_MASK_LEFT.y);
+      }
+      c.blit("menu/2.png", 0, 0);
+      missing += c.missing();
+      c.save(out + n("/preview-spa-%d.png", ch));
+    }
+    for (int variant : {0, ch}) {
+      Composer c(assets, 640, 1136);
+      c.blit("backgrounds/background-1-2.jpg", 0, 0);
+      c.blit(n("makeup/model-%d.png", ch), p::MODEL.x, p::MODEL.y);
+      c.blit("spa/bra.png", p::BRA.x, p::BRA.y);
+      makeupLayer(c, ch, variant, 0, 0, 1);
+      c.blit("menu/2.png", 0, 0);
+      c.blit("menu/1.png", 499, 322);
+      missing += c.missing();
+      c.save(out + n("/preview-makeup-%d", ch) + (variant ? "-made-up.png" : ".png"));
+    }
+    {
+      Composer c(assets, 640, 1136);
+      c.blit("backgrounds/background-2-2.jpg", 0, 0);
+      c.blit(n("dress/capes/capes-0%d.png", ch * 3), p::CAPE.x, p::CAPE.y);
+      c.blit(n("dress/model-body-%d.png", ch), p::BODY.x, p::BODY.y);
+      c.blit(n("dress/shoes/shoes-0%d.png", ch * 2), p::SHOES.x, p::SHOES.y);
+      c.blit(n("dress/dress/dress-0%d.png", ch * 7), p::DRESS.x, p::DRESS.y);
+      c.blit(n("dress/gloves/gloves-0%d.png", ch * 3), p::GLOVES.x, p::GLOVES.y);
+      c.blit(n("dress/scepter/hand-0%d.png", ch * 4), p::SCEPTRE.x, p::SCEPTRE.y);
+      c.blit(n("dress/necklace/necklace-0%d.png", ch * 5), p::DRESS_NECKLACE.x, p::DRESS_NECKLACE.y);
+      makeupLayer(c, ch, 0, p::MAKEUP_ON_MODEL.x, p::MAKEUP_ON_MODEL.y, p::MAKEUP_SCALE);
+      missing += c.missing();
+      c.save(out + n("/preview-dress-%d.png", ch));
+    }
+  }
+  return missing ? 1 : 0;
+}
 
 }  // namespace content

@@ -1,0 +1,81 @@
+#pragma once
+// Where the game places each part: the one table of positions that the images are drawn against, so that
+// a part drawn here lands on its face or body there. Positions are bottom-left corners in iPhone points,
+// y up, as the scenes lay them out; a change in a scene's layout is made here too.
+
+namespace content::placement {
+
+struct Spot {
+  double x, y;
+};
+
+// Spa and makeup scenes: children of the background layer (scene_spa, scene_makeup layout tables).
+inline constexpr Spot MODEL{-13, -109};        // "spa/model-N", "makeup/model-N", "spa/spa-skin-color-N"
+inline constexpr Spot BRA{92, -79};            // "spa/bra.png"
+inline constexpr Spot CLOSED_EYES{174, 545};   // "spa/spa-closedeyes-N", "spa/spa-closedeyes-suncream-N"
+inline constexpr Spot SPA_HAIR{91, 530};       // "spa/spa-hairN"
+inline constexpr Spot TOWEL{97, 679};          // "spa/spa-towel.png"
+inline constexpr Spot DIRT{208, 357};          // "spa/spa-dirty.png"
+inline constexpr Spot ACNE{253, 357};          // "spa/spa-acne.png"
+inline constexpr Spot SPA_BROWS{196, 616};     // "spa/spa-brown-N", plucked in the band (198, 620, 248, 50)
+inline constexpr Spot FACE_MASK{161, 359};     // "spa/spa-cleanser.png", frosting, ice mask
+inline constexpr Spot EYE_MASK_LEFT{161, 503};   // "spa/spa-eyemask-left.png" on the left eye
+inline constexpr Spot EYE_MASK_RIGHT{322, 503};  // the same image on the right eye
+inline constexpr Spot CREAM_BOTTLE{447, 377};  // "spa/tools/14b.png"
+inline constexpr Spot CREAM_SPOT{416, 449};    // "spa/tools/14d.png"
+inline constexpr Spot FINGER{298, 193};        // "spa/tools/14e.png"
+
+// Makeup layer (at the background layer's origin, scene_makeup).
+inline constexpr Spot BLUSHER{155, 414};
+inline constexpr Spot LIPS{253, 419};
+inline constexpr Spot EYESHADOW{175, 547};
+inline constexpr Spot EYELINE{175, 545};
+inline constexpr Spot EYELASH{172, 547};  // also "spa/spa-lash.png"
+inline constexpr Spot BROWS{177, 611};
+inline constexpr Spot PUPILS{215, 550};
+inline constexpr Spot NECKLACE{120, 0};
+inline constexpr Spot EARRINGS{78, 283};
+inline constexpr Spot HEADWEAR{93, 607};
+// The hair is drawn at scale 2 about its centre, the centre placed as for the unscaled image at HAIR.
+inline constexpr Spot HAIR{209.5, 210};
+inline constexpr double HAIR_SCALE = 2;
+
+// Dress scene: parts of the model layer (scene_dress), which has the canvas's size.
+inline constexpr Spot CAPE{0, 100};
+inline constexpr Spot BODY{34, 108};
+inline constexpr Spot SHOES{222, 87};
+inline constexpr Spot DRESS{25, 83};
+inline constexpr Spot GLOVES{20, 571};
+inline constexpr Spot SCEPTRE{351, 400};
+inline constexpr Spot DRESS_NECKLACE{256, 702};
+// The makeup layer rides on the model at this corner and scale: face parts map by it onto the body.
+inline constexpr Spot MAKEUP_ON_MODEL{250.5, 709.4};
+inline constexpr double MAKEUP_SCALE = 0.240;
+
+// Character selection: the name image's centre inside the carousel image (config_charactersrevolver).
+inline constexpr Spot NAME_IN_CHARACTER{260, 400};
+
+// Home scene (iPhone 5 / iPhone 4 rows of scene_home).
+inline constexpr Spot HOME_TITLE_I5{25, 963};
+inline constexpr Spot HOME_TITLE_I4{20, 788};
+inline constexpr Spot HOME_PLAY_I5{409, 426};
+inline constexpr Spot HOME_PLAY_I4{414, 360};
+
+// Face anatomy that the parts above are drawn to, in the spa and makeup scene's points.
+inline constexpr double FACE_CX = 320.5;
+inline constexpr Spot EYE_LEFT{240, 582};
+inline constexpr Spot EYE_RIGHT{401, 582};
+inline constexpr double EYE_HALF_WIDTH = 44;
+inline constexpr double IRIS_RADIUS = 21;
+inline constexpr double BROW_Y = 648;
+inline constexpr Spot MOUTH{320.5, 449};
+inline constexpr Spot CHEEK_LEFT{226, 482};
+inline constexpr Spot CHEEK_RIGHT{415, 482};
+inline constexpr Spot NOSE{320.5, 515};
+inline constexpr double CHIN_Y = 358;
+inline constexpr double HEAD_TOP_Y = 782;
+inline constexpr double FACE_HALF_WIDTH = 160;  // at the cheekbones, y 560
+inline constexpr double EAR_LOBE_Y = 522;
+inline constexpr double EAR_X = 164;  // ear centres at FACE_CX -/+ EAR_X
+
+}  // namespace content::placement
