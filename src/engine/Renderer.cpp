@@ -49,6 +49,14 @@ _Box _bounds(const _Mat& m, double w, double h) {
 bool _near(double v, double target, double eps) { return std::fabs(v - target) < eps; }
 bool _nearInteger(double v) { return _near(v, std::round(v), 1e-3); }
 
+// Flips and quarter turns on the pixel grid map pixel centres onto pixel centres: filtering would
+// change nothing, and the unfiltered path is several times faster.
+bool _pixelExact(const _Mat& m) {
+  auto unit = [](double v) { return _near(v, 0, 1e-4) || _near(std::fabs(v), 1, 1e-4); };
+  const bool axes = (_near(m.b, 0, 1e-4) && _near(m.c, 0, 1e-4)) || (_near(m.a, 0, 1e-4) && _near(m.d, 0, 1e-4));
+  return axes && unit(m.a) && unit(m.b) && unit(m.c) && unit(m.d) && _nearInteger(m.tx) && _nearInteger(m.ty);
+}
+
 pixman_op_t _pixmanOp(CompositeOp op) {
   switch (op) {
     case CompositeOp::Over: return PIXMAN_OP_OVER;
@@ -203,7 +211,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   pixman_transform_t fixedInverse;
   if (!pixman_transform_from_pixman_f_transform(&fixedInverse, &inverse)) return;
   pixman_image_set_transform(src.p, &fixedInverse);
-  pixman_image_set_filter(src.p, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_filter(src.p, _pixelExact(m) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
   pixman_image_set_repeat(src.p, PIXMAN_REPEAT_NONE);
   const int w = box.x1 - box.x0, h = box.y1 - box.y0;
 
