@@ -1,6 +1,7 @@
 #include "shell/main.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -135,7 +136,9 @@ void main() {
   __G__soundMute(false);
   _assignHooks();
 
-  _sceneLoadingModule = std::string("loadings/") + (__G__isAndroid ? "QEV" : "ZUM") + "/scene_loading";
+  char module[64];
+  std::snprintf(module, sizeof module, "loadings/%s/scene_loading", __G__isAndroid ? "QEV" : "ZUM");
+  _sceneLoadingModule = module;
   platform::Utils::sharedUtils();
   // Step 11: the scene modules compute their device constants when their scenes are created.
 

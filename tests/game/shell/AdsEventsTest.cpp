@@ -62,6 +62,7 @@ TEST_F(AdsEventsTest, OnIOSCoveringPausesAndUncoveringResumes) {
 
 TEST_F(AdsEventsTest, OnIOSDismissalWithATouchOpenSendsOneEndedAtTheCanvasCentre) {
   start(IOS_IPAD);
+  __G__setDesignResolutionSize(768, 924);  // a band off the visible origin: the centre is not the point
   root->onTouch("began", 10, 20);
   ASSERT_TRUE(root->touchHasBegan);
   touches.clear();
@@ -69,7 +70,7 @@ TEST_F(AdsEventsTest, OnIOSDismissalWithATouchOpenSendsOneEndedAtTheCanvasCentre
 
   send("interstitialDidDismiss");
 
-  EXPECT_EQ(touches, (std::vector<std::string>{"ended 384 512"}));
+  EXPECT_EQ(touches, (std::vector<std::string>{"ended 384 462"}));
   EXPECT_FALSE(root->touchHasBegan);
   EXPECT_FALSE(Layer::GLOBAL_TOUCH_INTERCEPTED);
   EXPECT_EQ(log, (std::vector<std::string>{"++++++ AdsPopupManager event: interstitialDidDismiss ++++++", ENDED_SENT}));

@@ -85,6 +85,7 @@ TEST(ConfigCSVParseLine, MalformedQuotingGivesNoCellsAndSaysWhere) {
       {"key,\"a\"\"b", "unclosed quote at column 5"},
       {"\"a\"b,c", "text after a closing quote at column 4"},
       {"k,\"a\" ,c", "text after a closing quote at column 6"},
+      {"k,\"a\"x", "text after a closing quote at column 6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
