@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/Director.h"
 
@@ -11,20 +12,24 @@ namespace {
 
 inline uint32_t _div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
+// Two channels at a time in 16-bit lanes; each lane rounds exactly as _div255 does.
+inline uint32_t _lanesDiv255(uint32_t rb, uint32_t ag) {
+  rb += 0x00800080;
+  ag += 0x00800080;
+  rb = ((rb + ((rb >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+  ag = (ag + ((ag >> 8) & 0x00ff00ff)) & 0xff00ff00;
+  return rb | ag;
+}
+
 // Premultiplied a towards b by k/255, channel by channel.
 inline uint32_t _lerp(uint32_t a, uint32_t b, uint32_t k) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
-    out |= _div255(ca * (255 - k) + cb * k) << shift;
-  }
-  return out;
+  const uint32_t ik = 255 - k;
+  return _lanesDiv255((a & 0x00ff00ff) * ik + (b & 0x00ff00ff) * k,
+                      ((a >> 8) & 0x00ff00ff) * ik + ((b >> 8) & 0x00ff00ff) * k);
 }
 
 inline uint32_t _scale(uint32_t a, uint32_t f) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) out |= _div255(((a >> shift) & 0xff) * f) << shift;
-  return out;
+  return _lanesDiv255((a & 0x00ff00ff) * f, ((a >> 8) & 0x00ff00ff) * f);
 }
 
 // A rectangle of pixels inside a texture, from a rectangle in points (top-left origin).
@@ -104,37 +109,48 @@ void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* render
   if (picture) pictureRect = _pixelRect(targetSprite->getTextureRect(), *picture, f);
   const int pictureTop = height - pictureRect.h;
 
+  // Nearest brush column of each dab column, worked out once: no division in the pixel loop.
+  std::vector<int> columns(static_cast<size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    int u = (x - left) * source.w / dabW;
+    columns[x - x0] = source.x + (flipX ? source.w - 1 - u : u);
+  }
+
   uint32_t* pixels = canvas.data();
   const uint32_t* brushPixels = brushTexture.data();
   const int brushStride = brushTexture.getPixelsWide();
+  const uint32_t eraseBy = 255 - opacity;
   for (int y = y0; y < y1; ++y) {
     int v = (y - top) * source.h / dabH;  // nearest brush row
     if (flipY) v = source.h - 1 - v;
-    const uint32_t* brushRow = brushPixels + static_cast<size_t>(source.y + v) * brushStride + source.x;
-    const int py = y - pictureTop;
-    const bool pictureRow = picture && py >= 0 && py < pictureRect.h;
-    for (int x = x0; x < x1; ++x) {
-      int u = (x - left) * source.w / dabW;
-      if (flipX) u = source.w - 1 - u;
-      const uint32_t alpha = brushRow[u] >> 24;
-      if (alpha == 0) continue;
-      const size_t i = static_cast<size_t>(y) * width + x;
-      if (_type == eScribbleBrushTypeEaser) {
-        pixels[i] = _scale(pixels[i], 255 - _div255(alpha * (255 - opacity)));
-        continue;
+    const uint32_t* brushRow = brushPixels + static_cast<size_t>(source.y + v) * brushStride;
+    uint32_t* row = pixels + static_cast<size_t>(y) * width;
+    if (_type == eScribbleBrushTypeEaser) {
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t alpha = brushRow[columns[x - x0]] >> 24;
+        if (alpha) row[x] = _scale(row[x], 255 - _div255(alpha * eraseBy));
       }
+      continue;
+    }
+    const int py = y - pictureTop;
+    const uint32_t* pictureRow =
+        picture && py >= 0 && py < pictureRect.h
+            ? picture->data() + static_cast<size_t>(pictureRect.y + py) * picture->getPixelsWide() + pictureRect.x
+            : nullptr;
+    const int pictureEnd = pictureRow ? std::min(x1, pictureRect.w) : 0;
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t alpha = brushRow[columns[x - x0]] >> 24;
+      if (alpha == 0) continue;
       const uint32_t strength = _div255(alpha * opacity);
-      const uint32_t paint = pictureRow && x < pictureRect.w
-                                 ? picture->data()[static_cast<size_t>(pictureRect.y + py) * picture->getPixelsWide() +
-                                                   pictureRect.x + x]
-                                 : 0u;
+      const uint32_t paint = x < pictureEnd ? pictureRow[x] : 0u;
       if (blended) {
         // The strongest coverage of this stroke, over the canvas as the stroke found it.
+        const size_t i = static_cast<size_t>(y) * width + x;
         uint8_t& coverage = _strokeCoverage[i];
         coverage = static_cast<uint8_t>(std::max<uint32_t>(coverage, strength));
-        pixels[i] = _lerp(_savedCanvas[i], paint, coverage);
+        row[x] = _lerp(_savedCanvas[i], paint, coverage);
       } else {
-        pixels[i] = _lerp(pixels[i], paint, strength);
+        row[x] = _lerp(row[x], paint, strength);
       }
     }
   }

@@ -1,0 +1,81 @@
+// One brush dab and one transparency count on a full iPhone 5 frame, each beside a plain copy of the
+// same pixels, so the ratios hold on any machine.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "platform/EnhancedRenderTexture.h"
+#include "platform/Scribble.h"
+
+namespace {
+
+constexpr int WIDTH = 640, HEIGHT = 1136, BRUSH = 64;
+
+engine::TexturePtr makeTexture(int w, int h, uint32_t (*pixel)(int, int)) {
+  auto t = engine::Texture::create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->data()[y * w + x] = pixel(x, y);
+  return t;
+}
+
+// A round soft brush, as the game's brushes are.
+uint32_t brushPixel(int x, int y) {
+  float dx = x - BRUSH / 2 + 0.5f, dy = y - BRUSH / 2 + 0.5f;
+  float d = (dx * dx + dy * dy) / (BRUSH * BRUSH / 4.0f);
+  uint32_t a = d >= 1 ? 0 : static_cast<uint32_t>(255 * (1 - d));
+  return a << 24 | a << 16 | a << 8 | a;
+}
+
+uint32_t picturePixel(int x, int y) { return 0xff000000u | (x & 0xff) << 16 | (y & 0xff) << 8 | 0x40; }
+uint32_t halfTransparent(int x, int y) { return (x + y) % 2 ? 0xff808080u : 0u; }
+
+void BM_PlainCopy(benchmark::State& state) {
+  auto source = makeTexture(WIDTH, HEIGHT, picturePixel);
+  std::vector<uint32_t> target(static_cast<size_t>(WIDTH) * HEIGHT);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source->data(), target.size() * 4);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainCopy);
+
+void BM_BrushDab(benchmark::State& state) {
+  const auto type = static_cast<platform::ScribbleBrushType>(state.range(0));
+  const bool blending = state.range(1) != 0;
+  auto canvas = platform::EnhancedRenderTexture::create(WIDTH, HEIGHT);
+  canvas->setPosition(WIDTH / 2.0f, HEIGHT / 2.0f);
+  std::memcpy(canvas->getTexture().data(), makeTexture(WIDTH, HEIGHT, picturePixel)->data(),
+              static_cast<size_t>(WIDTH) * HEIGHT * 4);
+  auto picture = engine::Sprite::createWithTexture(makeTexture(WIDTH, HEIGHT, picturePixel));
+  auto brush = engine::Sprite::createWithTexture(makeTexture(BRUSH, BRUSH, brushPixel));
+  brush->setOpacity(type == platform::eScribbleBrushTypeEaser ? 230 : 153);
+  auto painter = platform::Scribble::create(brush);
+  painter->setBrushType(type, blending);
+  if (blending) painter->saveCanvasTexture(canvas.get());
+  for (auto _ : state) {
+    painter->paint(picture.get(), canvas.get(), {320, 568});
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BrushDab)
+    ->ArgNames({"eraser", "blending"})
+    ->Args({platform::eScribbleBrushTypeEaser, 0})
+    ->Args({platform::eScribbleBrushTypeBrush, 0})
+    ->Args({platform::eScribbleBrushTypeBrush, 1});
+
+void BM_TransparentFraction(benchmark::State& state) {
+  auto canvas = platform::EnhancedRenderTexture::create(WIDTH, HEIGHT);
+  std::memcpy(canvas->getTexture().data(), makeTexture(WIDTH, HEIGHT, halfTransparent)->data(),
+              static_cast<size_t>(WIDTH) * HEIGHT * 4);
+  for (auto _ : state) benchmark::DoNotOptimize(canvas->getPercentageTransparent());
+}
+BENCHMARK(BM_TransparentFraction);
+
+}  // namespace
+
+BENCHMARK_MAIN();
