@@ -40,10 +40,18 @@ _Box _bounds(const _Mat& m, double w, double h) {
   m.apply(w, h, xs[3], ys[3]);
   auto [minX, maxX] = std::minmax_element(xs, xs + 4);
   auto [minY, maxY] = std::minmax_element(ys, ys + 4);
-  // A hair of slack so that exact edges do not grow by a pixel through rounding noise.
+  // A hair of slack so that exact edges do not grow by a pixel through rounding noise; far-away
+  // coordinates are clamped before they become integers.
   constexpr double EPS = 1e-6;
-  return {static_cast<int>(std::floor(*minX + EPS)), static_cast<int>(std::floor(*minY + EPS)),
-          static_cast<int>(std::ceil(*maxX - EPS)), static_cast<int>(std::ceil(*maxY - EPS))};
+  auto toInt = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+  return {toInt(std::floor(*minX + EPS)), toInt(std::floor(*minY + EPS)), toInt(std::ceil(*maxX - EPS)),
+          toInt(std::ceil(*maxY - EPS))};
+}
+
+// Whole-pixel box between two corners, each edge rounded to the nearest pixel boundary.
+_Box _roundedBox(double x0, double y0, double x1, double y1) {
+  auto toInt = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e8, 1e8))); };
+  return {toInt(std::min(x0, x1)), toInt(std::min(y0, y1)), toInt(std::max(x0, x1)), toInt(std::max(y0, y1))};
 }
 
 bool _near(double v, double target, double eps) { return std::fabs(v - target) < eps; }
@@ -178,6 +186,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   const double wp = sizePoints.width, hp = sizePoints.height;
   const _Mat toNode{wp / sw, 0, 0, -hp / sh, (ix0 - sx) * wp / sw, hp - (iy0 - sy) * hp / sh};
   const _Mat m = _impl->device * _Mat::from(nodeToWorld) * toNode;
+  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
 
   // A tint multiplies the colour but not the coverage: multiply into a scratch copy first.
   _Image tinted;
@@ -196,6 +205,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
 
   if (_near(m.a, 1, 1e-4) && _near(m.d, 1, 1e-4) && _near(m.b, 0, 1e-4) && _near(m.c, 0, 1e-4) &&
       _nearInteger(m.tx) && _nearInteger(m.ty)) {
+    if (_bounds(m, subW, subH).intersect(_impl->visible()).empty()) return;
     const int dx = static_cast<int>(std::lround(m.tx)), dy = static_cast<int>(std::lround(m.ty));
     pixman_image_composite32(pop, src.p, mask.p, dst, 0, 0, 0, 0, dx, dy, subW, subH);
     return;
@@ -244,14 +254,14 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, C
   _Image solid(_solid(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, alpha));
   const _Mat m = _impl->device * _Mat::from(nodeToWorld) *
                  _Mat{1, 0, 0, 1, local.origin.x, local.origin.y};
+  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
   _impl->applyClip(dst);
   if (_near(m.b, 0, 1e-6) && _near(m.c, 0, 1e-6)) {
     // Axis-aligned: whole pixels, rounded to the nearest edge.
     double x0, y0, x1, y1;
     m.apply(0, 0, x0, y0);
     m.apply(local.size.width, local.size.height, x1, y1);
-    _Box box{static_cast<int>(std::lround(std::min(x0, x1))), static_cast<int>(std::lround(std::min(y0, y1))),
-             static_cast<int>(std::lround(std::max(x0, x1))), static_cast<int>(std::lround(std::max(y0, y1)))};
+    _Box box = _roundedBox(x0, y0, x1, y1);
     box = box.intersect(_impl->full);
     if (box.empty()) return;
     pixman_image_composite32(PIXMAN_OP_OVER, solid.p, nullptr, dst, 0, 0, 0, 0, box.x0, box.y0,
@@ -274,8 +284,7 @@ void Renderer::pushClip(const Rect& world) {
   double x0, y0, x1, y1;
   _impl->device.apply(world.minX(), world.minY(), x0, y0);
   _impl->device.apply(world.maxX(), world.maxY(), x1, y1);
-  _Box box{static_cast<int>(std::lround(std::min(x0, x1))), static_cast<int>(std::lround(std::min(y0, y1))),
-           static_cast<int>(std::lround(std::max(x0, x1))), static_cast<int>(std::lround(std::max(y0, y1)))};
+  _Box box = _roundedBox(x0, y0, x1, y1);
   if (!_impl->clips.empty()) box = box.intersect(_impl->clips.back());
   if (box.empty()) box = {0, 0, 0, 0};
   _impl->clips.push_back(box);

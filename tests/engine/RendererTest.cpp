@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "Pixels.h"
 #include "engine/Renderer.h"
 
@@ -184,6 +187,20 @@ TEST(Renderer, SourceRectangleSelectsPixelsWithoutBleeding) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(testpx::channel(at(*target, x, y), 16), 0u) << x << "," << y;
   EXPECT_EQ(at(*target, 3, 3), argb(255, 0, 255, 0));
+}
+
+TEST(Renderer, DegenerateAndFarAwayQuadsDrawNothing) {
+  auto image = pattern(3, 3);
+  auto target = Texture::create(4, 4);
+  Renderer r(*target, 1);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const AffineTransform& m : {AffineTransform::scaling(0, 1), AffineTransform::translation(3e9f, -3e9f),
+                                   AffineTransform::translation(inf, 0), AffineTransform{std::nanf(""), 0, 0, 1, 0, 0},
+                                   AffineTransform::translation(-2e9f, 0) * AffineTransform::rotationDegrees(30)}) {
+    draw(r, *image, m);
+    r.fillRect(Rect(0, 0, 3, 3), m, {255, 255, 255, 255}, 1);
+  }
+  EXPECT_EQ(countPixelsBelowAlpha(*target, 1), 16u);
 }
 
 TEST(Renderer, CurrentTargetIsAStack) {
