@@ -183,4 +183,29 @@ TEST_F(ScribbleTest, PainterKeepsItsBrushAndIgnoresMissingParts) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// Two pixels a point: the dab of a 4-point brush (8 texture pixels) covers 8 x 8 canvas pixels.
+TEST(ScribbleOnTheIpadClass, PointsBecomePixelsOnBothSides) {
+  engine::Director::reset();
+  engine::Director::getInstance().setFrameSize({1536, 2048}, 2);
+  auto canvas = EnhancedRenderTexture::create(16, 16);  // 32 x 32 pixels
+  canvas->setPosition(8, 8);
+  auto brush = engine::Sprite::createWithTexture(platformtest::filled(8, 8, argb(255, 255, 255, 255)));
+  ASSERT_EQ(brush->getContentSize(), (engine::Size{4, 4}));
+  std::fill(canvas->getTexture().data(), canvas->getTexture().data() + 32 * 32, argb(255, 9, 9, 9));
+  auto painter = Scribble::create(brush);
+  painter->setBrushType(platform::eScribbleBrushTypeEaser, false);
+  brush->setOpacity(0);
+  painter->paint(nullptr, canvas.get(), {4, 12});  // 4 points in, 4 down from the top: centred on pixel (8, 8)
+  int cleared = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
+      const uint32_t p = canvas->getTexture().data()[y * 32 + x];
+      EXPECT_EQ(p == 0, inside) << x << "," << y;
+      cleared += p == 0;
+    }
+  EXPECT_EQ(cleared, 64);
+  engine::Director::reset();
+}
+
 }  // namespace
