@@ -224,5 +224,21 @@ TEST_F(StartUpTest, StartUpSucceedsWithoutAConfigurationTable) {
   EXPECT_FALSE(__G__AppStoreID.has_value());
 }
 
+
+TEST_F(StartUpTest, AMalformedTableStillStartsTheGame) {
+  writeAsset("app.csv", "key,iphone4\nappstore id,\"123\nbanner ad,\"b\"x\ninterstitial ad,ok\n");
+  engine::Director::getInstance().setFrameSize({640, 1136}, 1);
+  setTargetPlatform(TargetPlatform::IPhone);
+  auto ads = installScriptedAds();
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(main::startUp());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("app.csv line 2"), std::string::npos) << err;
+  EXPECT_NE(err.find("app.csv line 3"), std::string::npos) << err;
+  EXPECT_EQ(engine::Director::getInstance().getRunningScene(), first.get());
+  EXPECT_FALSE(__G__AppStoreID.has_value());
+  EXPECT_EQ(ads->configArguments(), (Calls{"", "ok", ""}));
+}
+
 }  // namespace
 }  // namespace shell::testing
