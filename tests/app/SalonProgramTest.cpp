@@ -157,7 +157,11 @@ TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
     ProgramRun r = run("case" + std::to_string(n++), c.script, c.args);
     EXPECT_EQ(r.status, 2) << c.args << "\n" << c.script;
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // One line of ours (a sanitizer build may add its own report after it).
+    const auto errLines = lines(r.err);
+    EXPECT_EQ(
+        std::count_if(errLines.begin(), errLines.end(), [](auto& l) { return l.rfind("salon:", 0) == 0; }), 1)
+        << r.err;
   }
   // A script that does not parse stops before any frame: no trace was even begun.
   EXPECT_FALSE(fs::exists(_dir / "case0" / "trace.tsv"));
