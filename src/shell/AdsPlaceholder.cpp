@@ -24,7 +24,8 @@ void AdsPlaceholder::doShowBannerAd() {
     banner->setVisible(true);
     return;
   }
-  auto banner = engine::ColorLayer::create({255, 0, 0, 255}, __G__canvasSize.width, __G__iOSValue2(100.0f, 90.0f));
+  auto banner =
+      engine::ColorLayer::create({255, 0, 0, 255}, __G__canvasSize.width, __G__iOSValue2(100.0f, 90.0f));
   banner->setPosition(0, 0);
   root->addChild(banner, _Z_BANNER, tagBannerPlaceHolder);
 }

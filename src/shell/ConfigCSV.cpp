@@ -50,7 +50,8 @@ std::shared_ptr<ConfigCSV> ConfigCSV::create(const std::string& fileName) {
   table->_csvlines = splitLines(text);
   cclog("total %d CSV lines in file %s", static_cast<int>(table->_csvlines.size()), fileName.c_str());
   table->parse(fileName);
-  cclog("ConfigCSV: CSV parsed in %.2f seconds", static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC);
+  cclog("ConfigCSV: CSV parsed in %.2f seconds",
+        static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC);
   return table;
 }
 
@@ -190,7 +191,9 @@ std::optional<engine::Vec2> ConfigCSV::pointOf(const Row& row, size_t firstColum
 }
 
 std::optional<std::string> ConfigCSV::string(std::string_view key) const { return textOf(line(key), 2); }
-std::optional<ConfigCSV::Number> ConfigCSV::number(std::string_view key) const { return numberOf(line(key), 2); }
+std::optional<ConfigCSV::Number> ConfigCSV::number(std::string_view key) const {
+  return numberOf(line(key), 2);
+}
 std::optional<engine::Vec2> ConfigCSV::point(std::string_view key) const { return pointOf(line(key), 2); }
 
 std::optional<engine::Size> ConfigCSV::size(std::string_view key) const {

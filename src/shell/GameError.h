@@ -2,10 +2,9 @@
 // The game's own error type. It records the call stack where it is thrown, since a caught exception's
 // stack cannot be recovered later; __G__TRACKBACK__ prints it.
 
+#include <boost/stacktrace.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <boost/stacktrace.hpp>
 
 namespace shell {
 

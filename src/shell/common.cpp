@@ -1,11 +1,10 @@
 #include "shell/common.h"
 
 #include <algorithm>
+#include <boost/stacktrace.hpp>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
-
-#include <boost/stacktrace.hpp>
 
 #include "engine/Director.h"
 #include "engine/Errors.h"
@@ -100,8 +99,8 @@ void __G__setDesignResolutionSize(float width, float height) {
   __G__canvasSize = engine::Size(__G__visibleSize.width, std::min(__G__visibleSize.height, height));
   __G__canvasCenter = engine::Vec2(__G__canvasOrigin.x + __G__canvasSize.width / 2,
                                    __G__canvasOrigin.y + __G__canvasSize.height / 2);
-  __G__canvasScaleFactor = std::max(__G__canvasSize.width / __G__frameSize.width,
-                                    __G__canvasSize.height / __G__frameSize.height);
+  __G__canvasScaleFactor =
+      std::max(__G__canvasSize.width / __G__frameSize.width, __G__canvasSize.height / __G__frameSize.height);
 }
 
 namespace shell {

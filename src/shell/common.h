@@ -64,9 +64,12 @@ DeviceClass deviceClass();
 template <class A, class B, class C>
 std::common_type_t<A, B, C> __G__iOSValue(A iphone4, B iphone5, C ipad) {
   switch (shell::deviceClass()) {
-    case shell::DeviceClass::IPad: return ipad;
-    case shell::DeviceClass::IPhone5: return iphone5;
-    default: return iphone4;
+    case shell::DeviceClass::IPad:
+      return ipad;
+    case shell::DeviceClass::IPhone5:
+      return iphone5;
+    default:
+      return iphone4;
   }
 }
 

@@ -71,7 +71,8 @@ std::optional<std::string> _configValue(const char* key) {
 
 void _assignHooks() {
   __G__onApplicationDidFinishLaunching = [] {
-    if (!__G__isDesktopPlayer && !__G__isAndroid) platform::Analytics::startSession(_configValue("flurry key"));
+    if (!__G__isDesktopPlayer && !__G__isAndroid)
+      platform::Analytics::startSession(_configValue("flurry key"));
   };
   __G__onApplicationWillEnterForeground = [] {
     __G__isBackground = false;
@@ -90,7 +91,8 @@ void _wireAdvertising(const engine::ScenePtr& firstScene) {
   auto* ads = platform::AdsPopupManager::sharedManager();
   if (!__G__isAndroid) {
     // The service takes texts: a unit the table lacks goes on as the empty text.
-    ads->configNormalAds(_configValue("banner ad").value_or(""), _configValue("interstitial ad").value_or(""));
+    ads->configNormalAds(_configValue("banner ad").value_or(""),
+                         _configValue("interstitial ad").value_or(""));
     ads->configCrossPromote(_configValue("interstitial cp").value_or(""));
   }
   ads->registerScriptCallback(onAdsEvent);
@@ -99,7 +101,8 @@ void _wireAdvertising(const engine::ScenePtr& firstScene) {
 }
 
 bool _isCovering(const std::string& event) {
-  return event == "interstitialDidShow" || event == "newsblastDidShow" || event == "willPresentModalViewForBanner";
+  return event == "interstitialDidShow" || event == "newsblastDidShow" ||
+         event == "willPresentModalViewForBanner";
 }
 
 bool _isUncovering(const std::string& event) {

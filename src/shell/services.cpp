@@ -40,13 +40,15 @@ void __G__showPopup(const PopupCreateFunc& create, const std::shared_ptr<Layer>&
     auto popup = slot->lock();
     if (!popup) return;
     // A delayed call on the popup: a second dismissal dies with the popup the first one removed.
-    popup->performWithDelay([slot, weakParent, hide] {
-      auto popup = slot->lock();
-      if (!popup) return;
-      if (auto parent = weakParent.lock()) parent->removeFromTouchResponders(popup);
-      popup->removeFromParent(true);
-      if (hide) platform::AdsPopupManager::sharedManager()->showBannerAd();
-    }, _DISMISS_DELAY);
+    popup->performWithDelay(
+        [slot, weakParent, hide] {
+          auto popup = slot->lock();
+          if (!popup) return;
+          if (auto parent = weakParent.lock()) parent->removeFromTouchResponders(popup);
+          popup->removeFromParent(true);
+          if (hide) platform::AdsPopupManager::sharedManager()->showBannerAd();
+        },
+        _DISMISS_DELAY);
   };
 
   std::shared_ptr<Layer> popup = create(dismiss);

@@ -73,7 +73,8 @@ TEST_F(AdsEventsTest, OnIOSDismissalWithATouchOpenSendsOneEndedAtTheCanvasCentre
   EXPECT_EQ(touches, (std::vector<std::string>{"ended 384 462"}));
   EXPECT_FALSE(root->touchHasBegan);
   EXPECT_FALSE(Layer::GLOBAL_TOUCH_INTERCEPTED);
-  EXPECT_EQ(log, (std::vector<std::string>{"++++++ AdsPopupManager event: interstitialDidDismiss ++++++", ENDED_SENT}));
+  EXPECT_EQ(log, (std::vector<std::string>{"++++++ AdsPopupManager event: interstitialDidDismiss ++++++",
+                                           ENDED_SENT}));
 }
 
 TEST_F(AdsEventsTest, OnIOSDismissalWithoutAnOpenTouchSetsTheInterceptFlag) {

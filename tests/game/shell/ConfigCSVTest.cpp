@@ -1,10 +1,9 @@
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ShellFixture.h"
 #include "shell/ConfigCSV.h"
@@ -24,16 +23,13 @@ TEST(ConfigCSVSplitLines, FoldsLineBreaksPairwise) {
     Lines lines;
   };
   const Case cases[] = {
-      {"a\nb", {"a", "b"}},
-      {"a\r\nb", {"a", "b"}},
-      {"a\rb", {"a", "b"}},
-      {"a\n\nb", {"a", "b"}},            // an empty line between LF records disappears
-      {"a\n\n\nb", {"a", "", "b"}},      // three become two
-      {"a\n\n\n\nb", {"a", "", "b"}},    // four become two
-      {"a\r\n\r\nb", {"a", "", "b"}},    // in CR LF files it stays
-      {"a\nb\n", {"a", "b", ""}},        // the text after the last break is a line
-      {"a\r\nb\r\n", {"a", "b", ""}},
-      {"", {""}},
+      {"a\nb", {"a", "b"}},           {"a\r\nb", {"a", "b"}},
+      {"a\rb", {"a", "b"}},           {"a\n\nb", {"a", "b"}},  // an empty line between LF records disappears
+      {"a\n\n\nb", {"a", "", "b"}},                            // three become two
+      {"a\n\n\n\nb", {"a", "", "b"}},                          // four become two
+      {"a\r\n\r\nb", {"a", "", "b"}},                          // in CR LF files it stays
+      {"a\nb\n", {"a", "b", ""}},                              // the text after the last break is a line
+      {"a\r\nb\r\n", {"a", "b", ""}}, {"", {""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
@@ -91,7 +87,9 @@ TEST(ConfigCSVParseLine, MalformedQuotingGivesNoCellsAndSaysWhere) {
     SCOPED_TRACE(c.line);
     bool called = false;
     std::string error;
-    EXPECT_TRUE(ConfigCSV::parseCSVLine(c.line, ',', [&](const Lines&) { called = true; }, &error).empty());
+    EXPECT_TRUE(ConfigCSV::parseCSVLine(
+                    c.line, ',', [&](const Lines&) { called = true; }, &error)
+                    .empty());
     EXPECT_EQ(error, c.error);
     EXPECT_FALSE(called);
   }
@@ -192,14 +190,14 @@ TEST_F(ConfigCSVTest, AKeyNoRowHasGivesNothing) {
 TEST_F(ConfigCSVTest, KeyContainsLookupsKeepFileOrderAndSkipAbsentValues) {
   setUpOn(DESKTOP_IPHONE5);
   auto csv = ConfigCSV::createWithText(TABLE);
-  EXPECT_EQ(csv->linesKeyContains(" ad"), (std::vector<Lines>{{"banner ad", "A", "", "B"}, {"interstitial ad", "I"}}));
+  EXPECT_EQ(csv->linesKeyContains(" ad"),
+            (std::vector<Lines>{{"banner ad", "A", "", "B"}, {"interstitial ad", "I"}}));
   EXPECT_EQ(csv->stringKeyContains(" ad"), (Lines{"A", "I"}));
   EXPECT_EQ(csv->stringKeyContains("key"), Lines{});  // "keyonly" has no value; the header is skipped
   EXPECT_EQ(csv->numberKeyContains("num").size(), 2u);
   EXPECT_EQ(csv->pointKeyContains("o"), (std::vector<Vec2>{{11, 21}}));  // "word", "coord": no point
   EXPECT_EQ(csv->sizeKeyContains("list"), (std::vector<Size>{{5, 6}, {1, 2}}));
-  EXPECT_EQ(csv->stringCoordKeyContains("co"),
-            (std::vector<ConfigCSV::StringCoord>{{"T5", Vec2(3, 4)}}));
+  EXPECT_EQ(csv->stringCoordKeyContains("co"), (std::vector<ConfigCSV::StringCoord>{{"T5", Vec2(3, 4)}}));
   EXPECT_EQ(csv->linesKeyContains("*").size(), 0u);  // no wildcards
 }
 
@@ -219,7 +217,8 @@ TEST_F(ConfigCSVTest, ReadingLogsTheLineCountAndTheTime) {
   auto csv = ConfigCSV::create("app.csv");
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0], "total 4 CSV lines in file app.csv");  // the empty last line counts
-  EXPECT_TRUE(std::regex_match(log[1], std::regex("ConfigCSV: CSV parsed in \\d+\\.\\d\\d seconds"))) << log[1];
+  EXPECT_TRUE(std::regex_match(log[1], std::regex("ConfigCSV: CSV parsed in \\d+\\.\\d\\d seconds")))
+      << log[1];
   EXPECT_EQ(csv->string("b"), std::optional<std::string>("2"));
 }
 

@@ -137,7 +137,10 @@ TEST_F(ShowPopupTest, BannerHandlingFollowsTheFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.bannerShowing) ads->showBannerAd(); else ads->hideBannerAd();
+    if (c.bannerShowing)
+      ads->showBannerAd();
+    else
+      ads->hideBannerAd();
     ads->clearCalls();
     open(c.hideBanner);
     EXPECT_EQ(bannerCalls(), c.whileOpen);

@@ -3,7 +3,6 @@
 // captured, and a helper that sets the platform and the frame before the shell's set-up.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -60,7 +60,8 @@ TEST_F(StartUpTest, AddsExactlyOneResolutionSearchPath) {
     if (c.package) writeAsset("assets.pak", "pak");
     setUpOn(c.device);
     main::main();
-    EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(), (std::vector<std::string>{"assets", c.path}));
+    EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(),
+              (std::vector<std::string>{"assets", c.path}));
   }
 }
 
@@ -205,7 +206,7 @@ TEST_F(StartUpTest, AnErrorInAStepStopsTheSequenceAndIsTraced) {
   EXPECT_FALSE(main::startUp());
 
   EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr);
-  EXPECT_TRUE(ads->calls().empty());  // step 13 never ran
+  EXPECT_TRUE(ads->calls().empty());                   // step 13 never ran
   EXPECT_TRUE(__G__onApplicationWillEnterForeground);  // step 8 had run
   const std::string dashes(40, '-');
   ASSERT_GE(log.size(), 4u);
@@ -223,7 +224,6 @@ TEST_F(StartUpTest, StartUpSucceedsWithoutAConfigurationTable) {
   EXPECT_EQ(scenesCreated, 1);
   EXPECT_FALSE(__G__AppStoreID.has_value());
 }
-
 
 TEST_F(StartUpTest, AMalformedTableStillStartsTheGame) {
   writeAsset("app.csv", "key,iphone4\nappstore id,\"123\nbanner ad,\"b\"x\ninterstitial ad,ok\n");
