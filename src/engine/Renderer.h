@@ -3,7 +3,8 @@
 // with y up; the renderer maps them onto the target's pixels (y down) with its points-to-pixels factor.
 //
 // Integer-aligned, unscaled, unrotated images are composited without a transform (fast path); others
-// use a bilinear transform (pixman maps destination to source, so it gets the inverse).
+// use a bilinear transform (pixman maps destination to source, so it gets the inverse). Operators that
+// change the destination where the source is transparent (IN, SRC) still change only the drawn quad.
 
 #include <memory>
 #include <vector>
