@@ -20,9 +20,12 @@ AdsPopupManager* AdsPopupManager::sharedManager() {
   return _instance().get();
 }
 
-void AdsPopupManager::setInstance(std::shared_ptr<AdsPopupManager> manager) { _instance() = std::move(manager); }
+void AdsPopupManager::setInstance(std::shared_ptr<AdsPopupManager> manager) {
+  _instance() = std::move(manager);
+}
 
-void AdsPopupManager::configNormalAds(const std::string& bannerUnitId, const std::string& interstitialUnitId) {
+void AdsPopupManager::configNormalAds(const std::string& bannerUnitId,
+                                      const std::string& interstitialUnitId) {
   _traceAds("configNormalAds");
   doConfigNormalAds(bannerUnitId, interstitialUnitId);
 }

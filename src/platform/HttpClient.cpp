@@ -219,8 +219,8 @@ HttpAnswer HttpClient::perform(const HttpRequest& request) {
     answer.header = std::move(t.header);
     answer.body = std::move(t.body);
   } else {
-    answer.error = t.overCap ? "body over " + std::to_string(request.maxBodyBytes) + " bytes"
-                             : curl_easy_strerror(code);
+    answer.error =
+        t.overCap ? "body over " + std::to_string(request.maxBodyBytes) + " bytes" : curl_easy_strerror(code);
   }
   if (t.file) {
     bool written = std::fclose(t.file) == 0;
@@ -234,7 +234,8 @@ HttpAnswer HttpClient::perform(const HttpRequest& request) {
       answer.body.clear();
     }
   }
-  if (!answer.error.empty()) std::fprintf(stderr, "salon: GET %s failed: %s\n", request.url.c_str(), answer.error.c_str());
+  if (!answer.error.empty())
+    std::fprintf(stderr, "salon: GET %s failed: %s\n", request.url.c_str(), answer.error.c_str());
   return answer;
 }
 

@@ -133,7 +133,8 @@ class MixerAudioBackend : public AudioBackend {
     if (_music) Mix_FreeMusic(_music);
     _music = Mix_LoadMUS(fullPath.c_str());
     _musicPath = _music ? fullPath : "";
-    if (!_music) std::fprintf(stderr, "salon: cannot decode the music %s (%s)\n", fullPath.c_str(), Mix_GetError());
+    if (!_music)
+      std::fprintf(stderr, "salon: cannot decode the music %s (%s)\n", fullPath.c_str(), Mix_GetError());
     return _music != nullptr;
   }
 

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 std::string PhotoAlbum::folder() {
   if (!options().picturesDir.empty()) return options().picturesDir;
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return (fs::path(xdg) / "salon").string();
+  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg)
+    return (fs::path(xdg) / "salon").string();
   const char* home = std::getenv("HOME");
   return (fs::path(home && *home ? home : ".") / "Pictures" / "salon").string();
 }

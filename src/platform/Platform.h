@@ -9,11 +9,11 @@
 namespace platform {
 
 struct Options {
-  bool headless = true;          // no window, no sound device, no system dialogs
-  bool scriptedDialogs = true;   // dialogs take the answers queued by the input script
-  std::string picturesDir;       // the photo album
-  std::string catalogueURL;      // what moreGamesURL() answers; "" for none
-  void* window = nullptr;        // the host's SDL_Window, for message boxes in a window
+  bool headless = true;         // no window, no sound device, no system dialogs
+  bool scriptedDialogs = true;  // dialogs take the answers queued by the input script
+  std::string picturesDir;      // the photo album
+  std::string catalogueURL;     // what moreGamesURL() answers; "" for none
+  void* window = nullptr;       // the host's SDL_Window, for message boxes in a window
 };
 
 void install(const Options& options);

@@ -5,9 +5,9 @@
 namespace platform {
 
 void PrivacyPolicy::showWebView() {
-  Utils::sharedUtils()->messageBox("Privacy Policy",
-                                   "This game collects no personal data. Desktop builds send nothing anywhere.",
-                                   "Ok", nullptr);
+  Utils::sharedUtils()->messageBox(
+      "Privacy Policy", "This game collects no personal data. Desktop builds send nothing anywhere.", "Ok",
+      nullptr);
 }
 
 }  // namespace platform

@@ -38,8 +38,10 @@ struct PixelRect {
 };
 
 PixelRect _pixelRect(const engine::Rect& points, const engine::Texture& texture, float f) {
-  PixelRect r{static_cast<int>(std::lround(points.origin.x * f)), static_cast<int>(std::lround(points.origin.y * f)),
-              static_cast<int>(std::lround(points.size.width * f)), static_cast<int>(std::lround(points.size.height * f))};
+  PixelRect r{static_cast<int>(std::lround(points.origin.x * f)),
+              static_cast<int>(std::lround(points.origin.y * f)),
+              static_cast<int>(std::lround(points.size.width * f)),
+              static_cast<int>(std::lround(points.size.height * f))};
   r.x = std::clamp(r.x, 0, texture.getPixelsWide());
   r.y = std::clamp(r.y, 0, texture.getPixelsHigh());
   r.w = std::clamp(r.w, 0, texture.getPixelsWide() - r.x);
@@ -49,7 +51,9 @@ PixelRect _pixelRect(const engine::Rect& points, const engine::Texture& texture,
 
 }  // namespace
 
-std::shared_ptr<Scribble> Scribble::create(engine::SpritePtr brush) { return std::make_shared<Scribble>(std::move(brush)); }
+std::shared_ptr<Scribble> Scribble::create(engine::SpritePtr brush) {
+  return std::make_shared<Scribble>(std::move(brush));
+}
 
 Scribble::Scribble(engine::SpritePtr brush) : _brush(std::move(brush)) {}
 
@@ -71,11 +75,13 @@ void Scribble::saveCanvasTexture(EnhancedRenderTexture* renderTexture) {
   if (renderTexture) saveCanvasTexture(renderTexture->getRenderTexture());
 }
 
-void Scribble::paint(engine::Sprite* targetSprite, EnhancedRenderTexture* renderTexture, engine::Vec2 worldPoint) {
+void Scribble::paint(engine::Sprite* targetSprite, EnhancedRenderTexture* renderTexture,
+                     engine::Vec2 worldPoint) {
   if (renderTexture) paint(targetSprite, renderTexture->getRenderTexture(), worldPoint);
 }
 
-void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture, engine::Vec2 worldPoint) {
+void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture,
+                     engine::Vec2 worldPoint) {
   if (!renderTexture || !_brush || !_brush->getTexture()) return;
   if (_type == eScribbleBrushTypeBrush && (!targetSprite || !targetSprite->getTexture())) return;
   engine::Texture& canvas = renderTexture->getTexture();
@@ -135,7 +141,8 @@ void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* render
     const int py = y - pictureTop;
     const uint32_t* pictureRow =
         picture && py >= 0 && py < pictureRect.h
-            ? picture->data() + static_cast<size_t>(pictureRect.y + py) * picture->getPixelsWide() + pictureRect.x
+            ? picture->data() + static_cast<size_t>(pictureRect.y + py) * picture->getPixelsWide() +
+                  pictureRect.x
             : nullptr;
     const int pictureEnd = pictureRow ? std::min(x1, pictureRect.w) : 0;
     for (int x = x0; x < x1; ++x) {

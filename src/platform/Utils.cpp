@@ -48,7 +48,9 @@ std::shared_ptr<Utils> Utils::create() {
 Utils::Utils() = default;
 Utils::~Utils() = default;
 
-bool Utils::isFileExist(const std::string& path) { return engine::FileUtils::getInstance().isFileExist(path); }
+bool Utils::isFileExist(const std::string& path) {
+  return engine::FileUtils::getInstance().isFileExist(path);
+}
 
 std::shared_ptr<FileData> Utils::getFileData(const std::string& path) {
   auto data = engine::FileUtils::getInstance().getStringFromFile(path);
@@ -65,7 +67,8 @@ bool Utils::transparentHitTest(engine::Node* node, engine::Vec2 localPoint) {
     const auto& texture = sprite->getTexture();
     const engine::Size size = sprite->getContentSize();
     if (!texture || sprite->getOpacity() == 0) return true;
-    if (localPoint.x < 0 || localPoint.y < 0 || localPoint.x >= size.width || localPoint.y >= size.height) return true;
+    if (localPoint.x < 0 || localPoint.y < 0 || localPoint.x >= size.width || localPoint.y >= size.height)
+      return true;
     const engine::Rect rect = sprite->getTextureRect();
     float x = sprite->isFlippedX() ? size.width - localPoint.x : localPoint.x;
     float yFromTop = sprite->isFlippedY() ? localPoint.y : size.height - localPoint.y;
@@ -110,11 +113,13 @@ void Utils::messageBox(const std::string& title, const std::string& message, con
   });
 }
 
-void Utils::startAlertView(const std::string& title, const std::string& message, const std::string& firstButton,
-                           const std::string& secondButton, AlertCallback callback) {
-  Dialogs::open(title, message, {firstButton, secondButton}, [this, callback = std::move(callback)](size_t i) {
-    if (callback) callback(i == 0 ? "alertViewYes" : "alertViewNo", this);
-  });
+void Utils::startAlertView(const std::string& title, const std::string& message,
+                           const std::string& firstButton, const std::string& secondButton,
+                           AlertCallback callback) {
+  Dialogs::open(title, message, {firstButton, secondButton},
+                [this, callback = std::move(callback)](size_t i) {
+                  if (callback) callback(i == 0 ? "alertViewYes" : "alertViewNo", this);
+                });
 }
 
 void Utils::openURL(const std::string& url) { UrlOpener::open(url); }

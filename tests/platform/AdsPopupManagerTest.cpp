@@ -47,13 +47,22 @@ TEST_F(AdsPopupManagerTest, EveryOperationIsRecordedAndTraced) {
   manager->showInterstitial();
   manager->showInterstitialCrossPromote();
   manager->showNewsBlast();
-  const std::vector<std::string> expected = {
-      "registerScriptCallback", "configNormalAds", "configCrossPromote", "preloadAllAds", "bannerIsShowing",
-      "showBannerAd", "showBannerAd", "bannerIsShowing", "hideBannerAd", "showInterstitial",
-      "showInterstitialCrossPromote", "showNewsBlast"};
+  const std::vector<std::string> expected = {"registerScriptCallback",
+                                             "configNormalAds",
+                                             "configCrossPromote",
+                                             "preloadAllAds",
+                                             "bannerIsShowing",
+                                             "showBannerAd",
+                                             "showBannerAd",
+                                             "bannerIsShowing",
+                                             "hideBannerAd",
+                                             "showInterstitial",
+                                             "showInterstitialCrossPromote",
+                                             "showNewsBlast"};
   EXPECT_EQ(ads->calls(), expected);
   EXPECT_EQ(tracedOf("ads"), expected);
-  EXPECT_EQ(ads->configArguments(), (std::vector<std::string>{"banner-unit", "interstitial-unit", "cp-unit"}));
+  EXPECT_EQ(ads->configArguments(),
+            (std::vector<std::string>{"banner-unit", "interstitial-unit", "cp-unit"}));
   nextFrame();
   EXPECT_TRUE(events.empty()) << "nothing was ready, so nothing showed";
 }
@@ -70,8 +79,9 @@ TEST_F(AdsPopupManagerTest, ReadyAdsSendTheirCoveringEventsAtTheNextFrame) {
 }
 
 TEST_F(AdsPopupManagerTest, EventsFromAnotherThread) {
-  const std::vector<std::string> all = {"interstitialDidShow",    "newsblastDidShow",       "willPresentModalViewForBanner",
-                                        "interstitialDidDismiss", "newsblastDidClickOK",    "newsblastDidClickCancel",
+  const std::vector<std::string> all = {"interstitialDidShow",           "newsblastDidShow",
+                                        "willPresentModalViewForBanner", "interstitialDidDismiss",
+                                        "newsblastDidClickOK",           "newsblastDidClickCancel",
                                         "didDismissModalViewForBanner"};
   // Queued from a network thread, they reach the callback on the game thread, in order.
   std::thread sender([&] {

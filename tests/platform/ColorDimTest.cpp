@@ -24,7 +24,9 @@ class ColorDimTest : public PlatformFixture {
     a->addChild(b);
     root->addChild(c);
   }
-  std::vector<Color3B> colours() const { return {root->getColor(), a->getColor(), b->getColor(), c->getColor()}; }
+  std::vector<Color3B> colours() const {
+    return {root->getColor(), a->getColor(), b->getColor(), c->getColor()};
+  }
 
   std::shared_ptr<Node> root, a, b, c;
 };

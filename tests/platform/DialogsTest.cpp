@@ -25,8 +25,8 @@ TEST_F(DialogsTest, AlertAnswersComeFromTheScriptAtTheNextFrame) {
     for (const auto& a : c.queued) platform::queueDialogAnswer(a);
     std::vector<std::string> events;
     Utils* sender = nullptr;
-    Utils::sharedUtils()->startAlertView("Reset", "Are you sure you want to reset and start over?", "Yes", "Cancel",
-                                         [&](const std::string& event, Utils* s) {
+    Utils::sharedUtils()->startAlertView("Reset", "Are you sure you want to reset and start over?", "Yes",
+                                         "Cancel", [&](const std::string& event, Utils* s) {
                                            events.push_back(event);
                                            sender = s;
                                          });
@@ -34,8 +34,10 @@ TEST_F(DialogsTest, AlertAnswersComeFromTheScriptAtTheNextFrame) {
     nextFrame();
     EXPECT_EQ(events, std::vector<std::string>{c.event});
     EXPECT_EQ(sender, Utils::sharedUtils());
-    EXPECT_EQ(traced, std::vector<std::string>{"dialog\tReset\tAre you sure you want to reset and start over?\t"
-                                               "Yes|Cancel\t" + c.traceAnswer});
+    EXPECT_EQ(traced,
+              std::vector<std::string>{"dialog\tReset\tAre you sure you want to reset and start over?\t"
+                                       "Yes|Cancel\t" +
+                                       c.traceAnswer});
     nextFrame();
     EXPECT_EQ(events.size(), 1u) << "a callback runs once";
   }
@@ -61,7 +63,8 @@ TEST_F(DialogsTest, QueuedAnswersAreTakenInOrderByEachDialog) {
   platform::queueDialogAnswer("Yes");
   int pressed = 0;
   std::string event;
-  Utils::sharedUtils()->messageBox("", "Downloading More Games! Please try again later.", "Ok", [&] { ++pressed; });
+  Utils::sharedUtils()->messageBox("", "Downloading More Games! Please try again later.", "Ok",
+                                   [&] { ++pressed; });
   Utils::sharedUtils()->startAlertView("", "Quit?", "Yes", "Cancel",
                                        [&](const std::string& e, Utils*) { event = e; });
   nextFrame();

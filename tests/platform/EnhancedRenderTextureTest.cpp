@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "PlatformFixture.h"
 #include "Pixels.h"
+#include "PlatformFixture.h"
 #include "engine/Sprite.h"
 #include "platform/EnhancedRenderTexture.h"
 
@@ -22,7 +22,8 @@ TEST_F(EnhancedRenderTextureTest, CountsPixelsUnderTheThreshold) {
     float threshold;
     float fraction;
   } cases[] = {{0.0f, 0.0f}, {0.1f, 0.5f}, {26 / 255.0f, 0.5f}, {0.2f, 0.75f}, {0.99f, 0.75f}};
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(rt->getPercentageTransparent(c.threshold), c.fraction) << c.threshold;
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(rt->getPercentageTransparent(c.threshold), c.fraction) << c.threshold;
   EXPECT_FLOAT_EQ(rt->getPercentageTransparent(), 0.5f) << "the default threshold is 0.1";
 }
 

@@ -1,5 +1,5 @@
-#include "PlatformFixture.h"
 #include "Pixels.h"
+#include "PlatformFixture.h"
 #include "engine/Sprite.h"
 #include "platform/Utils.h"
 
@@ -24,10 +24,11 @@ TEST_F(HitTestTest, SpriteAnswersWithItsOwnTexturePixel) {
   const struct {
     Vec2 point;
     bool transparent;
-  } cases[] = {{{2, 5}, false}, {{9.9f, 9.9f}, false}, {{10, 0}, true}, {{19, 5}, true},
-               {{-1, 5}, true}, {{5, 10}, true}, {{5, -0.1f}, true}};
+  } cases[] = {{{2, 5}, false}, {{9.9f, 9.9f}, false}, {{10, 0}, true},   {{19, 5}, true},
+               {{-1, 5}, true}, {{5, 10}, true},       {{5, -0.1f}, true}};
   for (const auto& c : cases)
-    EXPECT_EQ(Utils::transparentHitTest(sprite.get(), c.point), c.transparent) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(Utils::transparentHitTest(sprite.get(), c.point), c.transparent)
+        << c.point.x << "," << c.point.y;
 
   sprite->setFlippedX(true);
   EXPECT_TRUE(Utils::transparentHitTest(sprite.get(), {2, 5}));
@@ -36,7 +37,8 @@ TEST_F(HitTestTest, SpriteAnswersWithItsOwnTexturePixel) {
 
 TEST_F(HitTestTest, SpriteOfATextureRectReadsInsideTheRect) {
   // Only the top-left 10 x 5 is opaque.
-  auto tex = platformtest::texture(20, 10, [](int x, int y) { return x < 10 && y < 5 ? argb(255, 0, 0, 255) : 0u; });
+  auto tex =
+      platformtest::texture(20, 10, [](int x, int y) { return x < 10 && y < 5 ? argb(255, 0, 0, 255) : 0u; });
   auto sprite = engine::Sprite::createWithTexture(tex, engine::Rect(5, 0, 10, 10));
   EXPECT_FALSE(Utils::transparentHitTest(sprite.get(), {2, 8}));  // texture (7, 2)
   EXPECT_TRUE(Utils::transparentHitTest(sprite.get(), {7, 8}));   // texture (12, 2)

@@ -53,7 +53,9 @@ class HttpTest : public PlatformFixture {
     PlatformFixture::TearDown();
   }
 
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(_port) + path;
+  }
 
   Utils::HttpCallback recordInto(Answer& answer) {
     return [&answer](int code, const std::string& header, const std::string& response) {
@@ -117,7 +119,8 @@ TEST_F(HttpTest, RawDownloadWritesTheBodyIntoTheWritableDirectory) {
   EXPECT_EQ(saved.response, writable + "icon-1.png");
   EXPECT_EQ(readFile(writable + "icon-1.png"), std::string("\x89PNG\r\n\x1a\n\0\0icon", 14));
   EXPECT_EQ(missing.code, 404);
-  EXPECT_FALSE(std::filesystem::exists(writable + "icon-2.png")) << "an error page must not become a cached icon";
+  EXPECT_FALSE(std::filesystem::exists(writable + "icon-2.png"))
+      << "an error page must not become a cached icon";
   EXPECT_TRUE(Utils::isFileExist(saved.response));
   for (const auto& entry : std::filesystem::directory_iterator(writable))
     EXPECT_EQ(entry.path().extension(), ".png") << "no partial files left behind";
@@ -192,10 +195,10 @@ TEST_F(HttpTest, RequesterLivesUntilItsAnswerAndDiesOnTheGameThread) {
       destroyedOn = std::this_thread::get_id();
       delete p;
     });
-    requester->httpGet(url("/catalogue"), [token, raw = requester.get()](int code, const std::string&,
-                                                                        const std::string&) {
-      raw->release();  // as the game does, inside its own callback
-    });
+    requester->httpGet(url("/catalogue"),
+                       [token, raw = requester.get()](int code, const std::string&, const std::string&) {
+                         raw->release();  // as the game does, inside its own callback
+                       });
   }
   EXPECT_FALSE(watch.expired()) << "a request in flight keeps its requester";
   settle();

@@ -8,7 +8,9 @@
 
 namespace platformtest {
 
-constexpr uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+constexpr uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  return a << 24 | r << 16 | g << 8 | b;
+}
 
 inline engine::TexturePtr texture(int w, int h, const std::function<uint32_t(int x, int y)>& pixel) {
   auto t = engine::Texture::create(w, h);

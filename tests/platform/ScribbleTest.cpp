@@ -1,8 +1,8 @@
 #include <cmath>
 #include <functional>
 
-#include "PlatformFixture.h"
 #include "Pixels.h"
+#include "PlatformFixture.h"
 #include "engine/Sprite.h"
 #include "platform/EnhancedRenderTexture.h"
 #include "platform/Scribble.h"
@@ -46,8 +46,8 @@ class ScribbleTest : public PlatformFixture {
       uint32_t a = (x + y) % 3 == 0 ? 255 : (x + y) % 3 == 1 ? 128 : 0;
       return argb(a, a, a, a);
     }));
-    picture = engine::Sprite::createWithTexture(platformtest::texture(
-        CANVAS, CANVAS, [](int x, int y) { return argb(255, x * 8, y * 8, 77); }));
+    picture = engine::Sprite::createWithTexture(
+        platformtest::texture(CANVAS, CANVAS, [](int x, int y) { return argb(255, x * 8, y * 8, 77); }));
   }
 
   // The world point of a point in the canvas's own space.
@@ -69,7 +69,8 @@ class ScribbleTest : public PlatformFixture {
     return [=, this](int x, int y) { return brushAlpha(x, y, left, top, scale); };
   }
   template <class Want>
-  void expectDab(const std::vector<uint32_t>& before, const std::function<uint32_t(int, int)>& reach, Want want) {
+  void expectDab(const std::vector<uint32_t>& before, const std::function<uint32_t(int, int)>& reach,
+                 Want want) {
     int changed = 0, covered = 0;
     for (int y = 0; y < CANVAS; ++y)
       for (int x = 0; x < CANVAS; ++x) {
@@ -82,8 +83,8 @@ class ScribbleTest : public PlatformFixture {
         }
         ++covered;
         const uint32_t expected = want(x, y, a, before[i]);
-        ASSERT_TRUE(near(pixels()[i], expected))
-            << std::hex << "at " << std::dec << x << "," << y << " got " << std::hex << pixels()[i] << " want " << expected;
+        ASSERT_TRUE(near(pixels()[i], expected)) << std::hex << "at " << std::dec << x << "," << y << " got "
+                                                 << std::hex << pixels()[i] << " want " << expected;
       }
     EXPECT_GT(covered, 0);
     EXPECT_GT(changed, 0);
@@ -103,13 +104,12 @@ TEST_F(ScribbleTest, BrushDabRevealsThePictureThroughTheBrushAlpha) {
   expectDab(before, dab(12, 12), [&](int x, int y, uint32_t a, uint32_t was) {
     return mix(was, picture->getTexture()->data()[y * CANVAS + x], a / 255.0);
   });
-  EXPECT_EQ(pixels()[12 * CANVAS + 12], picture->getTexture()->data()[12 * CANVAS + 12]) << "full alpha is exact";
+  EXPECT_EQ(pixels()[12 * CANVAS + 12], picture->getTexture()->data()[12 * CANVAS + 12])
+      << "full alpha is exact";
 }
 
 TEST_F(ScribbleTest, EraserKeepsWhatTheOpacityLeaves) {
-  const struct {
-    uint8_t opacity;
-  } cases[] = {{0}, {230}, {255}};
+  const struct { uint8_t opacity; } cases[] = {{0}, {230}, {255}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.opacity));
     fillCanvas(argb(200, 100, 50, 20));
@@ -137,7 +137,8 @@ TEST_F(ScribbleTest, ScaledBrushAtTheEdgeCoversItsScaledShapeInsideTheCanvas) {
   fillCanvas(argb(255, 255, 255, 255));
   const auto before = snapshot();
   painter->paint(nullptr, canvas.get(), world(30, 2));  // 16 x 16 dab from (22, 22), cut by the canvas edge
-  expectDab(before, dab(22, 22, 2), [](int, int, uint32_t a, uint32_t was) { return mix(0, was, 1 - a / 255.0); });
+  expectDab(before, dab(22, 22, 2),
+            [](int, int, uint32_t a, uint32_t was) { return mix(0, was, 1 - a / 255.0); });
 }
 
 TEST_F(ScribbleTest, BlendedStrokeStartsFromTheSavedCanvasAndDoesNotPileUp) {
@@ -195,7 +196,8 @@ TEST(ScribbleOnTheIpadClass, PointsBecomePixelsOnBothSides) {
   auto painter = Scribble::create(brush);
   painter->setBrushType(platform::eScribbleBrushTypeEaser, false);
   brush->setOpacity(0);
-  painter->paint(nullptr, canvas.get(), {4, 12});  // 4 points in, 4 down from the top: centred on pixel (8, 8)
+  painter->paint(nullptr, canvas.get(),
+                 {4, 12});  // 4 points in, 4 down from the top: centred on pixel (8, 8)
   int cleared = 0;
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {

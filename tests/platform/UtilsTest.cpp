@@ -55,8 +55,9 @@ TEST_F(UtilsFilesTest, FileDataHoldsTheWholeFileUntilReleased) {
 using UtilsServicesTest = PlatformFixture;
 
 TEST_F(UtilsServicesTest, OnlyWebAddressesAreOpened) {
-  for (const char* url : {"https://example.com/more?x=1", "HTTP://example.com", "itms-apps://itunes.apple.com/app/id1",
-                          "file:///etc/passwd", "javascript:alert(1)", "https://example.com/\nrm -rf"})
+  for (const char* url :
+       {"https://example.com/more?x=1", "HTTP://example.com", "itms-apps://itunes.apple.com/app/id1",
+        "file:///etc/passwd", "javascript:alert(1)", "https://example.com/\nrm -rf"})
     Utils::sharedUtils()->openURL(url);
   Utils::rateUsGP();
   EXPECT_EQ(tracedOf("url"), (std::vector<std::string>{
@@ -88,7 +89,8 @@ TEST_F(UtilsServicesTest, AnalyticsSessionIsTracedWithoutItsKey) {
   EXPECT_FALSE(platform::Analytics::isSessionStarted());
   platform::Analytics::startSession(std::string("SECRETKEY123"));
   EXPECT_TRUE(platform::Analytics::isSessionStarted());
-  EXPECT_EQ(tracedOf("analytics"), (std::vector<std::string>{"startSession\tkey=absent", "startSession\tkey=given"}));
+  EXPECT_EQ(tracedOf("analytics"),
+            (std::vector<std::string>{"startSession\tkey=absent", "startSession\tkey=given"}));
   for (const auto& line : traced) EXPECT_EQ(line.find("SECRETKEY123"), std::string::npos);
 }
 
