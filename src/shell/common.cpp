@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/Errors.h"
 #include "engine/Log.h"
+#include "layers/Layer.h"
 #include "shell/GameError.h"
 #include "shell/TargetPlatform.h"
 #include "shell/main.h"
@@ -186,6 +187,7 @@ void resetGameState() {
   __G__onApplicationDidFinishLaunching = nullptr;
   __G__onApplicationWillEnterForeground = nullptr;
   __G__onApplicationDidEnterBackground = nullptr;
+  Layer::setGlobalTouchIntercepted(false);
   main::resetState();
 }
 
