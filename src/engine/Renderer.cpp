@@ -158,14 +158,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   // The whole pixels that hold the source rectangle, as an image of their own so that filtering never
   // reaches the texture's neighbouring pixels.
   const double sx = sourcePixels.origin.x, sy = sourcePixels.origin.y;
-  const int ix0 = std::clamp(static_cast<int>(std::floor(sx + 1e-6)), 0, texture.getPixelsWide());
-  const int iy0 = std::clamp(static_cast<int>(std::floor(sy + 1e-6)), 0, texture.getPixelsHigh());
-  const int ix1 = std::clamp(static_cast<int>(std::ceil(sx + sw - 1e-6)), 0, texture.getPixelsWide());
-  const int iy1 = std::clamp(static_cast<int>(std::ceil(sy + sh - 1e-6)), 0, texture.getPixelsHigh());
-  const int subW = ix1 - ix0, subH = iy1 - iy0;
-  if (subW <= 0 || subH <= 0) return;
   const int fx0 = static_cast<int>(std::floor(sx + 1e-6)), fy0 = static_cast<int>(std::floor(sy + 1e-6));
   const int fx1 = static_cast<int>(std::ceil(sx + sw - 1e-6)), fy1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
+  const int ix0 = std::clamp(fx0, 0, texture.getPixelsWide()), ix1 = std::clamp(fx1, 0, texture.getPixelsWide());
+  const int iy0 = std::clamp(fy0, 0, texture.getPixelsHigh()), iy1 = std::clamp(fy1, 0, texture.getPixelsHigh());
+  const int subW = ix1 - ix0, subH = iy1 - iy0;
+  if (subW <= 0 || subH <= 0) return;
   if (_unbounded(op) && (fx0 != ix0 || fy0 != iy0 || fx1 != ix1 || fy1 != iy1)) {
     // A rectangle reaching past the texture: the part outside is transparent and must still clear
     // under IN and SRC, so draw from a padded copy.
