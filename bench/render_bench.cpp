@@ -48,7 +48,8 @@ ScenePtr buildScene(int layers = 6, int sprites = 500, int rotateEvery = 5) {
   for (int i = 0; i < sprites; ++i) {
     auto s = Sprite::createWithTexture(small);
     s->setPosition(float(rng() % FRAME_W), float(rng() % FRAME_H));
-    if (rotateEvery && i % rotateEvery == 0) s->setRotation(float(rng() % 360));  // one in five turned: the filtered path
+    if (rotateEvery && i % rotateEvery == 0)
+      s->setRotation(float(rng() % 360));  // one in five turned: the filtered path
     scene->addChild(s);
   }
   return scene;
@@ -67,7 +68,12 @@ void BM_Frame(benchmark::State& state) {
 }
 // Arguments: full-canvas layers, small sprites, one sprite in N rotated (0: none). The first is the
 // measured frame; the others split its cost.
-BENCHMARK(BM_Frame)->Args({6, 500, 5})->Args({6, 0, 0})->Args({0, 500, 0})->Args({0, 100, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)
+    ->Args({6, 500, 5})
+    ->Args({6, 0, 0})
+    ->Args({0, 500, 0})
+    ->Args({0, 100, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameCopy(benchmark::State& state) {
   std::vector<uint32_t> from(FRAME_W * FRAME_H, 0xff102030u), to(FRAME_W * FRAME_H);

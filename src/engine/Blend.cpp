@@ -28,7 +28,8 @@ constexpr std::array<_Entry, 7> _TABLE{{
 // Pairs outside the table get the operator whose effect on the destination is closest.
 CompositeOp _fallback(BlendFunc f) {
   if (f.dst == F::ONE) return CompositeOp::Add;
-  if (f.dst == F::ZERO) return f.src == F::DST_ALPHA || f.src == F::DST_COLOR ? CompositeOp::In : CompositeOp::Src;
+  if (f.dst == F::ZERO)
+    return f.src == F::DST_ALPHA || f.src == F::DST_COLOR ? CompositeOp::In : CompositeOp::Src;
   if (f.src == F::ZERO) return CompositeOp::OutReverse;
   return CompositeOp::Over;
 }

@@ -175,8 +175,8 @@ void _blit(SDL_Surface* s, Texture& out, int ox, int oy, uint8_t alpha) {
 
 std::string Label::fontFileFor(const std::string& family) { return _fontFile(family); }
 
-std::shared_ptr<Label> Label::create(const std::string& text, const std::string& fontName, float fontSize, Size box,
-                                     TextHAlignment h, TextVAlignment v) {
+std::shared_ptr<Label> Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                                     Size box, TextHAlignment h, TextVAlignment v) {
   auto label = make<Label>();
   label->_text = text;
   label->_font = fontName;
@@ -208,7 +208,8 @@ void Label::render() {
     setTextureRect(Rect({}, _box));
   };
   const std::string file = _fontFile(_font);
-  TTF_Font* font = file.empty() ? nullptr : _openFont(file, std::max(1, static_cast<int>(std::lround(_fontSize * f))));
+  TTF_Font* font =
+      file.empty() ? nullptr : _openFont(file, std::max(1, static_cast<int>(std::lround(_fontSize * f))));
   if (!font) {
     static std::map<std::string, bool> reported;
     if (!reported[_font]) reportMissing(_font, "font not found");
@@ -229,7 +230,9 @@ void Label::render() {
   const int height = boxH > 0 ? boxH : std::max(1, textH);
   auto tex = Texture::create(width, height);
 
-  const int top = _v == TextVAlignment::Top ? 0 : _v == TextVAlignment::Center ? (height - textH) / 2 : height - textH;
+  const int top = _v == TextVAlignment::Top      ? 0
+                  : _v == TextVAlignment::Center ? (height - textH) / 2
+                                                 : height - textH;
   const SDL_Color colour{_textColor.r, _textColor.g, _textColor.b, 255};
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
@@ -238,7 +241,9 @@ void Label::render() {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
     if (!s) continue;
-    const int x = _h == TextHAlignment::Left ? 0 : _h == TextHAlignment::Center ? (width - s->w) / 2 : width - s->w;
+    const int x = _h == TextHAlignment::Left     ? 0
+                  : _h == TextHAlignment::Center ? (width - s->w) / 2
+                                                 : width - s->w;
     _blit(s, *tex, x, top + static_cast<int>(i) * lineSkip, _textColor.a);
     SDL_FreeSurface(s);
   }

@@ -24,7 +24,8 @@ namespace {
 
 // Pixels of the source rectangle kept by a clockwise sweep from twelve o'clock around the midpoint.
 TexturePtr _radialCut(const Texture& tex, const Rect& src, Vec2 midpoint, float fraction) {
-  const int x0 = std::max(0, static_cast<int>(src.origin.x)), y0 = std::max(0, static_cast<int>(src.origin.y));
+  const int x0 = std::max(0, static_cast<int>(src.origin.x)),
+            y0 = std::max(0, static_cast<int>(src.origin.y));
   const int w = std::min(tex.getPixelsWide() - x0, static_cast<int>(std::lround(src.size.width)));
   const int h = std::min(tex.getPixelsHigh() - y0, static_cast<int>(std::lround(src.size.height)));
   if (w <= 0 || h <= 0) return nullptr;
@@ -36,7 +37,8 @@ TexturePtr _radialCut(const Texture& tex, const Rect& src, Vec2 midpoint, float 
       float angle = std::atan2(x + 0.5f - mx, (h - y - 0.5f) - my);
       if (angle < 0) angle += 2 * 3.14159265f;
       if (angle <= limit) {
-        out->data()[static_cast<size_t>(y) * w + x] = tex.data()[static_cast<size_t>(y0 + y) * tex.getPixelsWide() + x0 + x];
+        out->data()[static_cast<size_t>(y) * w + x] =
+            tex.data()[static_cast<size_t>(y0 + y) * tex.getPixelsWide() + x0 + x];
       }
     }
   }
@@ -62,8 +64,8 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
       return;
     }
     if (auto cut = _radialCut(tex, src, _midpoint, p)) {
-      renderer.drawTexture(*cut, Rect(0, 0, cut->getPixelsWide(), cut->getPixelsHigh()), rect.size, nodeToWorld,
-                           opacity, tint, blend);
+      renderer.drawTexture(*cut, Rect(0, 0, cut->getPixelsWide(), cut->getPixelsHigh()), rect.size,
+                           nodeToWorld, opacity, tint, blend);
     }
     return;
   }
@@ -77,11 +79,12 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
   const Size part(rect.size.width * fx, rect.size.height * fy);
   if (part.width <= 0 || part.height <= 0) return;
   // The texture rectangle counts from the top, the node from the bottom.
-  const Rect srcPoints(rect.origin.x + minX * rect.size.width, rect.origin.y + (1 - minY - fy) * rect.size.height,
-                       part.width, part.height);
+  const Rect srcPoints(rect.origin.x + minX * rect.size.width,
+                       rect.origin.y + (1 - minY - fy) * rect.size.height, part.width, part.height);
   const AffineTransform placed =
       nodeToWorld * AffineTransform::translation(minX * rect.size.width, minY * rect.size.height);
-  renderer.drawTexture(tex, Rect(srcPoints.origin * f, srcPoints.size * f), part, placed, opacity, tint, blend);
+  renderer.drawTexture(tex, Rect(srcPoints.origin * f, srcPoints.size * f), part, placed, opacity, tint,
+                       blend);
 }
 
 }  // namespace engine

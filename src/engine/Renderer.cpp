@@ -14,8 +14,8 @@ struct _Mat {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   static _Mat from(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
   _Mat operator*(const _Mat& o) const {
-    return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-            b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   void apply(double x, double y, double& ox, double& oy) const {
     ox = a * x + c * y + tx;
@@ -61,17 +61,23 @@ bool _nearInteger(double v) { return _near(v, std::round(v), 1e-3); }
 // change nothing, and the unfiltered path is several times faster.
 bool _pixelExact(const _Mat& m) {
   auto unit = [](double v) { return _near(v, 0, 1e-4) || _near(std::fabs(v), 1, 1e-4); };
-  const bool axes = (_near(m.b, 0, 1e-4) && _near(m.c, 0, 1e-4)) || (_near(m.a, 0, 1e-4) && _near(m.d, 0, 1e-4));
+  const bool axes =
+      (_near(m.b, 0, 1e-4) && _near(m.c, 0, 1e-4)) || (_near(m.a, 0, 1e-4) && _near(m.d, 0, 1e-4));
   return axes && unit(m.a) && unit(m.b) && unit(m.c) && unit(m.d) && _nearInteger(m.tx) && _nearInteger(m.ty);
 }
 
 pixman_op_t _pixmanOp(CompositeOp op) {
   switch (op) {
-    case CompositeOp::Over: return PIXMAN_OP_OVER;
-    case CompositeOp::OutReverse: return PIXMAN_OP_OUT_REVERSE;
-    case CompositeOp::In: return PIXMAN_OP_IN;
-    case CompositeOp::Add: return PIXMAN_OP_ADD;
-    case CompositeOp::Src: return PIXMAN_OP_SRC;
+    case CompositeOp::Over:
+      return PIXMAN_OP_OVER;
+    case CompositeOp::OutReverse:
+      return PIXMAN_OP_OUT_REVERSE;
+    case CompositeOp::In:
+      return PIXMAN_OP_IN;
+    case CompositeOp::Add:
+      return PIXMAN_OP_ADD;
+    case CompositeOp::Src:
+      return PIXMAN_OP_SRC;
   }
   return PIXMAN_OP_OVER;
 }
@@ -80,16 +86,23 @@ pixman_op_t _pixmanOp(CompositeOp op) {
 // they must leave it alone.
 bool _unbounded(CompositeOp op) { return op == CompositeOp::In || op == CompositeOp::Src; }
 
-uint16_t _channel16(float v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); }
+uint16_t _channel16(float v) {
+  return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+}
 
 // Owns a pixman image reference for the length of a scope.
 struct _Image {
   pixman_image_t* p = nullptr;
   explicit _Image(pixman_image_t* i = nullptr) : p(i) {}
-  ~_Image() { if (p) pixman_image_unref(p); }
+  ~_Image() {
+    if (p) pixman_image_unref(p);
+  }
   _Image(const _Image&) = delete;
   _Image& operator=(const _Image&) = delete;
-  _Image& operator=(_Image&& o) noexcept { std::swap(p, o.p); return *this; }
+  _Image& operator=(_Image&& o) noexcept {
+    std::swap(p, o.p);
+    return *this;
+  }
 };
 
 pixman_image_t* _solid(float r, float g, float b, float a) {
@@ -159,9 +172,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   // reaches the texture's neighbouring pixels.
   const double sx = sourcePixels.origin.x, sy = sourcePixels.origin.y;
   const int fx0 = static_cast<int>(std::floor(sx + 1e-6)), fy0 = static_cast<int>(std::floor(sy + 1e-6));
-  const int fx1 = static_cast<int>(std::ceil(sx + sw - 1e-6)), fy1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
-  const int ix0 = std::clamp(fx0, 0, texture.getPixelsWide()), ix1 = std::clamp(fx1, 0, texture.getPixelsWide());
-  const int iy0 = std::clamp(fy0, 0, texture.getPixelsHigh()), iy1 = std::clamp(fy1, 0, texture.getPixelsHigh());
+  const int fx1 = static_cast<int>(std::ceil(sx + sw - 1e-6)),
+            fy1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
+  const int ix0 = std::clamp(fx0, 0, texture.getPixelsWide()),
+            ix1 = std::clamp(fx1, 0, texture.getPixelsWide());
+  const int iy0 = std::clamp(fy0, 0, texture.getPixelsHigh()),
+            iy1 = std::clamp(fy1, 0, texture.getPixelsHigh());
   const int subW = ix1 - ix0, subH = iy1 - iy0;
   if (subW <= 0 || subH <= 0) return;
   if (_unbounded(op) && (fx0 != ix0 || fy0 != iy0 || fx1 != ix1 || fy1 != iy1)) {
@@ -213,8 +229,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   if (box.empty()) return;
   pixman_f_transform_t forward, inverse;
   pixman_f_transform_init_identity(&forward);
-  forward.m[0][0] = m.a; forward.m[0][1] = m.c; forward.m[0][2] = m.tx;
-  forward.m[1][0] = m.b; forward.m[1][1] = m.d; forward.m[1][2] = m.ty;
+  forward.m[0][0] = m.a;
+  forward.m[0][1] = m.c;
+  forward.m[0][2] = m.tx;
+  forward.m[1][0] = m.b;
+  forward.m[1][1] = m.d;
+  forward.m[1][2] = m.ty;
   if (!pixman_f_transform_invert(&inverse, &forward)) return;  // degenerate: nothing to draw
   pixman_transform_t fixedInverse;
   if (!pixman_transform_from_pixman_f_transform(&fixedInverse, &inverse)) return;
@@ -250,8 +270,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, C
   const float alpha = color.a / 255.0f * std::clamp(opacity, 0.0f, 1.0f);
   if (!dst || alpha <= 0 || local.size.width <= 0 || local.size.height <= 0) return;
   _Image solid(_solid(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, alpha));
-  const _Mat m = _impl->device * _Mat::from(nodeToWorld) *
-                 _Mat{1, 0, 0, 1, local.origin.x, local.origin.y};
+  const _Mat m = _impl->device * _Mat::from(nodeToWorld) * _Mat{1, 0, 0, 1, local.origin.x, local.origin.y};
   if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
   _impl->applyClip(dst);
   if (_near(m.b, 0, 1e-6) && _near(m.c, 0, 1e-6)) {

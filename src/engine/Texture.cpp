@@ -46,14 +46,15 @@ std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
 
 // An SDL surface over a copy of the pixels; straight alpha for PNG, premultiplied (over black) for JPEG.
 SDL_Surface* _toSurface(const Texture& t, bool straight) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.getPixelsWide(), t.getPixelsHigh(), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, t.getPixelsWide(), t.getPixelsHigh(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   SDL_LockSurface(s);
   for (int y = 0; y < t.getPixelsHigh(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
     const uint32_t* in = t.data() + static_cast<size_t>(y) * t.getPixelsWide();
-    for (int x = 0; x < t.getPixelsWide(); ++x) row[x] = straight ? _unpremultiply(in[x]) : (in[x] | 0xff000000u);
+    for (int x = 0; x < t.getPixelsWide(); ++x)
+      row[x] = straight ? _unpremultiply(in[x]) : (in[x] | 0xff000000u);
   }
   SDL_UnlockSurface(s);
   return s;
@@ -97,8 +98,8 @@ Color4B Texture::pixelAt(int x, int y) const {
 
 void* Texture::compositorImage() const {
   if (!_image && _width > 0 && _height > 0) {
-    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height,
-                                      const_cast<uint32_t*>(_pixels.data()), strideBytes());
+    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height, const_cast<uint32_t*>(_pixels.data()),
+                                      strideBytes());
   }
   return _image;
 }

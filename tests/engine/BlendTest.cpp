@@ -34,7 +34,8 @@ const BlendCase kMapped[] = {
 
 TEST(Blend, EachMappedPairComposesAsItsFactorsSay) {
   for (const auto& c : kMapped) {
-    SCOPED_TRACE(testing::Message() << std::hex << "src 0x" << uint32_t(c.func.src) << " dst 0x" << uint32_t(c.func.dst));
+    SCOPED_TRACE(testing::Message() << std::hex << "src 0x" << uint32_t(c.func.src) << " dst 0x"
+                                    << uint32_t(c.func.dst));
     bool mapped = false;
     EXPECT_EQ(compositeOpFor(c.func, &mapped), c.op);
     EXPECT_TRUE(mapped);
@@ -42,7 +43,8 @@ TEST(Blend, EachMappedPairComposesAsItsFactorsSay) {
     auto source = testpx::filled(1, 1, kSource);
     auto target = testpx::filled(1, 1, kDest);
     Renderer r(*target, 1);
-    r.drawTexture(*source, Rect(0, 0, 1, 1), Size(1, 1), AffineTransform::identity(), 1, Color3B::white(), c.func);
+    r.drawTexture(*source, Rect(0, 0, 1, 1), Size(1, 1), AffineTransform::identity(), 1, Color3B::white(),
+                  c.func);
     EXPECT_TRUE(testpx::near(testpx::at(*target, 0, 0), c.expected));
   }
 }
@@ -61,7 +63,8 @@ TEST(Blend, PairsOutsideTheTableFallBackToTheClosestOperator) {
   };
   for (const auto& c : cases) {
     bool mapped = true;
-    EXPECT_EQ(compositeOpFor(c.func, &mapped), c.op) << std::hex << uint32_t(c.func.src) << " " << uint32_t(c.func.dst);
+    EXPECT_EQ(compositeOpFor(c.func, &mapped), c.op)
+        << std::hex << uint32_t(c.func.src) << " " << uint32_t(c.func.dst);
     EXPECT_FALSE(mapped);
   }
   EXPECT_EQ(compositeOpFor({F::DST_ALPHA, F::ZERO}), CompositeOp::In);  // the flag is optional

@@ -30,8 +30,10 @@ Ink inkOf(const Texture& t) {
 using LabelTest = RenderFixture;
 
 TEST_F(LabelTest, TheGamesFontFamiliesFindTheirFaces) {
-  EXPECT_NE(Label::fontFileFor("Helvetica").find("LiberationSans"), std::string::npos) << Label::fontFileFor("Helvetica");
-  EXPECT_NE(Label::fontFileFor("Marker Felt").find("ComicNeue"), std::string::npos) << Label::fontFileFor("Marker Felt");
+  EXPECT_NE(Label::fontFileFor("Helvetica").find("LiberationSans"), std::string::npos)
+      << Label::fontFileFor("Helvetica");
+  EXPECT_NE(Label::fontFileFor("Marker Felt").find("ComicNeue"), std::string::npos)
+      << Label::fontFileFor("Marker Felt");
   for (const char* family : {"Helvetica", "Marker Felt"}) {
     auto label = Label::create("Coming Soon...", family, 32);
     ASSERT_TRUE(label->getTexture()) << family;
@@ -51,8 +53,10 @@ TEST_F(LabelTest, RendersAtThePixelResolutionOfThePoints) {
 
 TEST_F(LabelTest, WrapsWithinTheBoxAndAligns) {
   const Size box(120, 96);
-  auto left = Label::create("Lovely nails and lashes", "Helvetica", 20, box, TextHAlignment::Left, TextVAlignment::Top);
-  auto right = Label::create("Lovely nails and lashes", "Helvetica", 20, box, TextHAlignment::Right, TextVAlignment::Top);
+  auto left = Label::create("Lovely nails and lashes", "Helvetica", 20, box, TextHAlignment::Left,
+                            TextVAlignment::Top);
+  auto right = Label::create("Lovely nails and lashes", "Helvetica", 20, box, TextHAlignment::Right,
+                             TextVAlignment::Top);
   auto bottom = Label::create("Lovely", "Helvetica", 20, box, TextHAlignment::Left, TextVAlignment::Bottom);
   for (auto* l : {left.get(), right.get(), bottom.get()}) {
     EXPECT_EQ(l->getContentSize(), box);

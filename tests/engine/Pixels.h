@@ -12,7 +12,9 @@
 
 namespace testpx {
 
-constexpr uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
+constexpr uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+  return a << 24 | r << 16 | g << 8 | b;
+}
 constexpr uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 0xff; }
 
 // Every channel of two premultiplied words within the tolerance.

@@ -43,7 +43,8 @@ TEST_F(RenderTextureTest, ClearsAndDrawsNodesInItsOwnSpace) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) {
       const bool green = x < 2 && y >= 2;
-      EXPECT_EQ(pixels[y * 6 + x], green ? (Color4B{0, 255, 0, 255}) : (Color4B{255, 0, 0, 255})) << x << "," << y;
+      EXPECT_EQ(pixels[y * 6 + x], green ? (Color4B{0, 255, 0, 255}) : (Color4B{255, 0, 0, 255}))
+          << x << "," << y;
     }
 
   rt->clear(0, 0, 0, 0);
@@ -81,7 +82,8 @@ TEST_F(RenderTextureTest, ItsSpriteShowsTheTextureCentredOnTheNode) {
   Renderer r(*frame, 1);
   scene->visit(r, AffineTransform::identity(), 1);
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(at(*frame, x, y), (x >= 3 && x < 7 && y >= 4 && y < 6) ? RED : 0u) << x << "," << y;
+    for (int x = 0; x < 10; ++x)
+      EXPECT_EQ(at(*frame, x, y), (x >= 3 && x < 7 && y >= 4 && y < 6) ? RED : 0u) << x << "," << y;
 }
 
 TEST_F(RenderTextureTest, ErasingWithTheBrushBlendCutsAHoleThatTheCountSees) {

@@ -22,10 +22,10 @@ TexturePtr pattern(int w, int h) {
   return t;
 }
 
-void draw(Renderer& r, const Texture& t, const AffineTransform& m, float opacity = 1, Color3B tint = Color3B::white(),
-          BlendFunc blend = kNormal) {
-  r.drawTexture(t, Rect(0, 0, t.getPixelsWide(), t.getPixelsHigh()), Size(t.getPixelsWide(), t.getPixelsHigh()), m,
-                opacity, tint, blend);
+void draw(Renderer& r, const Texture& t, const AffineTransform& m, float opacity = 1,
+          Color3B tint = Color3B::white(), BlendFunc blend = kNormal) {
+  r.drawTexture(t, Rect(0, 0, t.getPixelsWide(), t.getPixelsHigh()),
+                Size(t.getPixelsWide(), t.getPixelsHigh()), m, opacity, tint, blend);
 }
 
 }  // namespace
@@ -36,7 +36,8 @@ TEST(Renderer, WorldPointsMapToPixelsWithYDownAndThePointScale) {
   Renderer r(*target, 2);
   EXPECT_FLOAT_EQ(r.heightInPoints(), 4);
   // A 1 x 1 point quad at world (1, 0): pixels x 2..3, rows 6..7 (the bottom).
-  r.drawTexture(*dot, Rect(0, 0, 2, 2), Size(1, 1), AffineTransform::translation(1, 0), 1, Color3B::white(), kNormal);
+  r.drawTexture(*dot, Rect(0, 0, 2, 2), Size(1, 1), AffineTransform::translation(1, 0), 1, Color3B::white(),
+                kNormal);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const bool inside = x >= 2 && x < 4 && y >= 6;
@@ -53,7 +54,8 @@ TEST(Renderer, FastAndTransformedPathsAgreeOnATranslatedImage) {
   // the compositor's 7-bit filter weights truncate to the whole pixel (left in x, up in y).
   draw(rt, *image, AffineTransform::translation(2.998f, 2.002f));
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 12; ++x) EXPECT_TRUE(testpx::near(at(*filtered, x, y), at(*fast, x, y))) << x << "," << y;
+    for (int x = 0; x < 12; ++x)
+      EXPECT_TRUE(testpx::near(at(*filtered, x, y), at(*fast, x, y))) << x << "," << y;
   EXPECT_EQ(at(*fast, 3, 10 - 2 - 4), at(*image, 0, 0));  // image's top-left at the quad's top-left
 }
 
@@ -88,12 +90,27 @@ TEST(Renderer, OpacityAndTintScaleColourButTintKeepsCoverage) {
     Color3B tint;
     uint32_t expected;
   } cases[] = {
-      {"half opacity over blue", argb(255, 255, 0, 0), argb(255, 0, 0, 255), 0.5f, {255, 255, 255}, argb(255, 128, 0, 127)},
+      {"half opacity over blue",
+       argb(255, 255, 0, 0),
+       argb(255, 0, 0, 255),
+       0.5f,
+       {255, 255, 255},
+       argb(255, 128, 0, 127)},
       {"tint an opaque white", argb(255, 255, 255, 255), 0, 1, {255, 128, 0}, argb(255, 255, 128, 0)},
       // A component-alpha tint would also scale the blend factor and let the red through.
-      {"tint keeps alpha", argb(128, 128, 128, 128), argb(255, 255, 0, 0), 1, {0, 255, 0}, argb(255, 127, 128, 0)},
+      {"tint keeps alpha",
+       argb(128, 128, 128, 128),
+       argb(255, 255, 0, 0),
+       1,
+       {0, 255, 0},
+       argb(255, 127, 128, 0)},
       {"tint and opacity", argb(255, 255, 255, 255), 0, 0.5f, {0, 0, 255}, argb(128, 0, 0, 128)},
-      {"zero opacity draws nothing", argb(255, 255, 255, 255), argb(255, 1, 2, 3), 0, {255, 255, 255}, argb(255, 1, 2, 3)},
+      {"zero opacity draws nothing",
+       argb(255, 255, 255, 255),
+       argb(255, 1, 2, 3),
+       0,
+       {255, 255, 255},
+       argb(255, 1, 2, 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +174,7 @@ TEST(Renderer, UnboundedOperatorsUnderATransformLeaveTheRestOfTheirBoxAlone) {
                             AffineTransform::translation(-4, -4);
   draw(r, *piece, m, 1, Color3B::white(), {BlendFactor::DST_ALPHA, BlendFactor::ZERO});
   EXPECT_TRUE(testpx::near(at(*target, 10, 10), argb(128, 0, 0, 128)));
-  EXPECT_EQ(at(*target, 5, 5), argb(255, 200, 100, 50));    // inside the bounding box, outside the quad
+  EXPECT_EQ(at(*target, 5, 5), argb(255, 200, 100, 50));  // inside the bounding box, outside the quad
   EXPECT_EQ(at(*target, 15, 15), argb(255, 200, 100, 50));
 }
 
@@ -169,7 +186,8 @@ TEST(Renderer, ARectanglePastTheTextureEdgeIsTransparentThere) {
                                 std::pair{kNormal, argb(255, 255, 0, 0)}}) {
     auto target = testpx::filled(4, 4, argb(255, 255, 0, 0));
     Renderer r(*target, 1);
-    r.drawTexture(*picture, Rect(2, 0, 4, 4), Size(4, 4), AffineTransform::identity(), 1, Color3B::white(), blend);
+    r.drawTexture(*picture, Rect(2, 0, 4, 4), Size(4, 4), AffineTransform::identity(), 1, Color3B::white(),
+                  blend);
     EXPECT_EQ(at(*target, 1, 1), argb(255, 0, 255, 0));
     EXPECT_EQ(at(*target, 2, 1), outside);
     EXPECT_EQ(at(*target, 3, 3), outside);
@@ -180,10 +198,12 @@ TEST(Renderer, SourceRectangleSelectsPixelsWithoutBleeding) {
   // Left half red, right half green; drawing the right half scaled up must show no red at all.
   auto image = Texture::create(4, 2);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) image->data()[y * 4 + x] = x < 2 ? argb(255, 255, 0, 0) : argb(255, 0, 255, 0);
+    for (int x = 0; x < 4; ++x)
+      image->data()[y * 4 + x] = x < 2 ? argb(255, 255, 0, 0) : argb(255, 0, 255, 0);
   auto target = Texture::create(6, 6);
   Renderer r(*target, 1);
-  r.drawTexture(*image, Rect(2, 0, 2, 2), Size(6, 6), AffineTransform::identity(), 1, Color3B::white(), kNormal);
+  r.drawTexture(*image, Rect(2, 0, 2, 2), Size(6, 6), AffineTransform::identity(), 1, Color3B::white(),
+                kNormal);
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(testpx::channel(at(*target, x, y), 16), 0u) << x << "," << y;
   EXPECT_EQ(at(*target, 3, 3), argb(255, 0, 255, 0));
@@ -194,9 +214,10 @@ TEST(Renderer, DegenerateAndFarAwayQuadsDrawNothing) {
   auto target = Texture::create(4, 4);
   Renderer r(*target, 1);
   const float inf = std::numeric_limits<float>::infinity();
-  for (const AffineTransform& m : {AffineTransform::scaling(0, 1), AffineTransform::translation(3e9f, -3e9f),
-                                   AffineTransform::translation(inf, 0), AffineTransform{std::nanf(""), 0, 0, 1, 0, 0},
-                                   AffineTransform::translation(-2e9f, 0) * AffineTransform::rotationDegrees(30)}) {
+  for (const AffineTransform& m :
+       {AffineTransform::scaling(0, 1), AffineTransform::translation(3e9f, -3e9f),
+        AffineTransform::translation(inf, 0), AffineTransform{std::nanf(""), 0, 0, 1, 0, 0},
+        AffineTransform::translation(-2e9f, 0) * AffineTransform::rotationDegrees(30)}) {
     draw(r, *image, m);
     r.fillRect(Rect(0, 0, 3, 3), m, {255, 255, 255, 255}, 1);
   }

@@ -17,7 +17,8 @@ TexturePtr quadrants(int scale = 1) {
   const int n = 4 * scale;
   auto t = Texture::create(n, n);
   for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) t->data()[y * n + x] = y < n / 2 ? (x < n / 2 ? RED : GREEN) : (x < n / 2 ? BLUE : WHITE);
+    for (int x = 0; x < n; ++x)
+      t->data()[y * n + x] = y < n / 2 ? (x < n / 2 ? RED : GREEN) : (x < n / 2 ? BLUE : WHITE);
   return t;
 }
 
@@ -43,7 +44,8 @@ TEST_F(SpriteTest, FromAFileItIsCentredOnItsPosition) {
   auto out = render(*s, 10, 10);
   // World x 3..7, y 4..6: pixel rows 4..5.
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(at(*out, x, y), (x >= 3 && x < 7 && y >= 4 && y < 6) ? RED : 0u) << x << "," << y;
+    for (int x = 0; x < 10; ++x)
+      EXPECT_EQ(at(*out, x, y), (x >= 3 && x < 7 && y >= 4 && y < 6) ? RED : 0u) << x << "," << y;
 }
 
 TEST_F(SpriteTest, AMissingImageGivesAnEmptySpriteThatKeepsItsPath) {
@@ -73,7 +75,10 @@ TEST_F(SpriteTest, FlipsMirrorAboutTheCentre) {
   const struct {
     bool x, y;
     uint32_t topLeft, bottomRight;
-  } cases[] = {{false, false, RED, WHITE}, {true, false, GREEN, BLUE}, {false, true, BLUE, GREEN}, {true, true, WHITE, RED}};
+  } cases[] = {{false, false, RED, WHITE},
+               {true, false, GREEN, BLUE},
+               {false, true, BLUE, GREEN},
+               {true, true, WHITE, RED}};
   for (const auto& c : cases) {
     auto s = Sprite::createWithTexture(quadrants());
     s->setPosition(2, 2);

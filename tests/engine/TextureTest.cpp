@@ -39,13 +39,13 @@ TEST(Texture, DecodesThePngSuiteKinds) {
     int x, y;
     Color4B expected;
   } cases[] = {
-      {"basn6a08.png", 20, 10, {192, 255, 6, 164}},   // RGBA, part transparent
+      {"basn6a08.png", 20, 10, {192, 255, 6, 164}},  // RGBA, part transparent
       {"basn6a08.png", 31, 31, {0, 32, 255, 255}},
-      {"basn6a08.png", 0, 0, {0, 0, 0, 0}},           // fully transparent reads back as nothing
-      {"basn2c08.png", 5, 3, {255, 255, 154, 255}},   // RGB
+      {"basn6a08.png", 0, 0, {0, 0, 0, 0}},          // fully transparent reads back as nothing
+      {"basn2c08.png", 5, 3, {255, 255, 154, 255}},  // RGB
       {"basn2c08.png", 20, 10, {255, 171, 255, 255}},
-      {"basn0g08.png", 20, 10, {170, 170, 170, 255}}, // grey
-      {"basi0g08.png", 20, 10, {170, 170, 170, 255}}, // the same grey, interlaced
+      {"basn0g08.png", 20, 10, {170, 170, 170, 255}},  // grey
+      {"basi0g08.png", 20, 10, {170, 170, 170, 255}},  // the same grey, interlaced
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -172,6 +172,7 @@ TEST(Texture, CountsPixelsBelowAnAlphaThreshold) {
     uint8_t threshold;
     size_t expected;
   } cases[] = {{0, 0}, {1, 201}, {26, 402}, {27, 603}, {255, 803}};
-  for (const auto& c : cases) EXPECT_EQ(countPixelsBelowAlpha(*t, c.threshold), c.expected) << int(c.threshold);
+  for (const auto& c : cases)
+    EXPECT_EQ(countPixelsBelowAlpha(*t, c.threshold), c.expected) << int(c.threshold);
   EXPECT_EQ(countPixelsBelowAlpha(*Texture::create(0, 0), 10), 0u);
 }
