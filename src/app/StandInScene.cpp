@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "platform/Utils.h"
 
 namespace app {
 
@@ -175,7 +176,7 @@ class StandInLayer : public engine::LayerNode {
         return true;
       case engine::TouchKind::Ended:
         if (_dragging && ball) ball->setPosition(p + _grab);
-        if (p.distance(_start) < TAP_SLOP) onTap();
+        if (p.distance(_start) < TAP_SLOP) onTap(p);
         _dragging = false;
         return true;
       case engine::TouchKind::Cancelled:
@@ -185,8 +186,30 @@ class StandInLayer : public engine::LayerNode {
     return true;
   }
 
-  void onTap() {
+  void onTap(Vec2 p) {
+    auto label = _label.lock();
+    if (label && label->getBoundingBox().containsPoint(p)) {
+      askToReset();
+      return;
+    }
     ++_taps;
+    showCount();
+  }
+
+  // A native dialog, so that scripts can answer one: its first button resets the count.
+  void askToReset() {
+    std::weak_ptr<Node> self = shared_from_this();
+    platform::Utils::sharedUtils()->startAlertView("stand-in", "Reset the count?", "Reset", "Keep",
+                                                   [self](const std::string& event, platform::Utils*) {
+                                                     auto node = self.lock();
+                                                     if (!node || event != "alertViewYes") return;
+                                                     auto* layer = static_cast<StandInLayer*>(node.get());
+                                                     layer->_taps = 0;
+                                                     layer->showCount();
+                                                   });
+  }
+
+  void showCount() {
     if (auto band = _band.lock()) band->setFillColor(BAND_COLORS[_taps % 2]);
     if (auto label = _label.lock()) label->setString("stand-in: " + std::to_string(_taps) + " taps");
   }

@@ -4,7 +4,8 @@
 // runs end to end before the game's scenes exist. Tests keep using it as a fixture.
 //
 // What a touch does: a drag that starts on the ball moves the ball (its sparkles follow); a tap
-// anywhere toggles the colour of the bottom band and counts up on the label.
+// anywhere toggles the colour of the bottom band and counts up on the label; a tap on the label asks
+// in a native dialog whether to reset the count ("Reset" or "Keep").
 
 #include "engine/Scene.h"
 

@@ -179,6 +179,29 @@ TEST_F(SalonProgram, AWindowedRunPlaysItsScriptAndAWindowThatCannotOpenIsStatusO
   EXPECT_EQ(failed.err.rfind("salon: cannot open the window", 0), 0u) << failed.err;
 }
 
+TEST_F(SalonProgram, ScriptAnswersGoToTheNextDialogAndABadOneNamesItsLine) {
+  // A tap on the stand-in's label opens a two-button dialog; with no answer queued it takes the last.
+  ProgramRun r = run("d",
+                     "answer Reset\n"
+                     "tap 320 795\n"
+                     "wait 0.1\n"
+                     "tap 320 795\n"
+                     "wait 0.1\n"
+                     "answer Nope\n"
+                     "tap 320 795\n"
+                     "wait 0.1\n",
+                     "--scene standin --script script.txt --trace trace.tsv");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("salon: script.txt:6: answer \"Nope\"", 0), 0u) << r.err;
+  std::vector<std::string> dialogs;
+  for (const auto& l : lines(readAll(_dir / "d" / "trace.tsv"))) {
+    if (l.find("\tdialog\t") != std::string::npos) dialogs.push_back(l.substr(l.find('\t') + 1));
+  }
+  ASSERT_GE(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0], "dialog\tstand-in\tReset the count?\tReset|Keep\tanswer=Reset");
+  EXPECT_EQ(dialogs[1], "dialog\tstand-in\tReset the count?\tReset|Keep\tanswer=Keep");
+}
+
 TEST_F(SalonProgram, HelpGoesToStandardOutput) {
   ProgramRun r = run("h", "", "--help");
   EXPECT_EQ(r.status, 0);
