@@ -109,7 +109,8 @@ void ButtonLayer::doTouchEnded(float x, float y) {
   if (enableAutoState) setState("normal");
   if (minClickInterval > 0) {
     isTouchEnabled = false;
-    performWithDelay([this] { isTouchEnabled = true; }, minClickInterval);
+    // Through the fly-back's saved state: a pause shorter than the flight must not end disabled.
+    performWithDelay([this] { setTouchEnabledAfterSafeAction(true); }, minClickInterval);
   }
   if (dimOnPress) platform::Utils::sharedUtils()->setColorDim(this, false);
   if (doClickHandlerOnTouchEnded && clickHandler) fireClick();

@@ -257,18 +257,31 @@ engine::Action* Layer::runActionSafe(const engine::ActionPtr& action) {
     stopAction(_actionRunningSafe.get());
     _actionRunningSafe.reset();
     if (_origIsTouchEnabled) isTouchEnabled = *_origIsTouchEnabled;
+    _touchOffBySafeAction = false;
   }
   // The steps run on this layer and die with it, so a raw pointer is safe here.
   auto sequence = engine::actions::sequence({
       engine::actions::call([this] {
         _origIsTouchEnabled = isTouchEnabled;
         isTouchEnabled = false;
+        _touchOffBySafeAction = true;
       }),
       action,
-      engine::actions::call([this] { isTouchEnabled = _origIsTouchEnabled.value_or(isTouchEnabled); }),
+      engine::actions::call([this] {
+        isTouchEnabled = _origIsTouchEnabled.value_or(isTouchEnabled);
+        _touchOffBySafeAction = false;
+      }),
   });
   _actionRunningSafe = sequence;
   return runAction(sequence);
+}
+
+void Layer::setTouchEnabledAfterSafeAction(bool enabled) {
+  if (_touchOffBySafeAction) {
+    _origIsTouchEnabled = enabled;
+  } else {
+    isTouchEnabled = enabled;
+  }
 }
 
 // --- node events ---------------------------------------------------------------------------------------

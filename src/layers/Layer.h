@@ -174,12 +174,16 @@ class Layer : public engine::LayerNode {
   virtual void doCleanup() {}
   // What a layout entry's image becomes for this class; only the sprite and button layers take one.
   virtual void takeLayoutImage(const engine::NodePtr& image) {}
+  // Sets isTouchEnabled; while a runActionSafe action holds touch off, sets the value it puts back
+  // instead, so that the change is neither lost when the action ends nor early.
+  void setTouchEnabledAfterSafeAction(bool enabled);
 
  private:
   bool isResponder(const Layer* layer) const;
 
   engine::ActionPtr _actionRunningSafe;
   std::optional<bool> _origIsTouchEnabled;
+  bool _touchOffBySafeAction = false;  // between the two instant steps of the runActionSafe sequence
 };
 
 using LayerPtr = std::shared_ptr<Layer>;

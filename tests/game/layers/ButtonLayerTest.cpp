@@ -168,6 +168,26 @@ TEST_F(ButtonLayerTouch, MinClickIntervalLetsTouchesFallThrough) {
   EXPECT_EQ(events.front(), "b:click");
 }
 
+TEST_F(ButtonLayerTouch, ClickIntervalShorterThanTheFlyBackEndsTouchable) {
+  for (float interval : {0.1f, 0.5f}) {
+    SCOPED_TRACE(interval);
+    SetUp();
+    auto button = place("b", 100, 100);
+    button->moveOnTouch = button->restoreOnTouchEnded = true;
+    button->minClickInterval = interval;
+    root->onTouch("began", 100, 100);
+    root->onTouch("moved", 200, 200);
+    root->onTouch("ended", 200, 200);
+    seconds(0.15f);
+    EXPECT_FALSE(button->isTouchEnabled);  // flying, and within the interval
+    seconds(0.1f);
+    EXPECT_EQ(button->isTouchEnabled, interval < 0.25f);
+    seconds(0.5f);
+    EXPECT_TRUE(button->isTouchEnabled);
+    TearDown();
+  }
+}
+
 TEST_F(ButtonLayerTouch, ThrowingClickIsReportedAndTheReleaseStillRuns) {
   auto button = place("b", 100, 100);
   button->enableOnTouchAnimation = false;
