@@ -124,7 +124,7 @@ bool _sendEndedToOpenTouch() {
 }  // namespace
 
 void main() {
-  // Step 1, memory: ownership is deterministic, nothing to tune.
+  // Memory: ownership is deterministic, so there is no collector to tune.
   const engine::Size design = _designResolution();
   __G__setDesignResolutionSize(design.width, design.height);
   _logScreenProfile();
@@ -143,7 +143,7 @@ void main() {
   std::snprintf(module, sizeof module, "loadings/%s/scene_loading", __G__isAndroid ? "QEV" : "ZUM");
   _sceneLoadingModule = module;
   platform::Utils::sharedUtils();
-  // Step 11: the scene modules compute their device constants when their scenes are created.
+  // The scene modules compute their device constants when their scenes are created: nothing to load.
 
   if (!firstSceneCreateFunc) throw GameError("start-up: no first scene to run");
   engine::ScenePtr scene = firstSceneCreateFunc();
