@@ -206,8 +206,8 @@ TEST_F(StartUpTest, AnErrorInAStepStopsTheSequenceAndIsTraced) {
   EXPECT_FALSE(main::startUp());
 
   EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr);
-  EXPECT_TRUE(ads->calls().empty());                   // step 13 never ran
-  EXPECT_TRUE(__G__onApplicationWillEnterForeground);  // step 8 had run
+  EXPECT_TRUE(ads->calls().empty());                   // advertising was never wired
+  EXPECT_TRUE(__G__onApplicationWillEnterForeground);  // the hooks, set before, stay
   const std::string dashes(40, '-');
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(log[log.size() - 4], dashes);
