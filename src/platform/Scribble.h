@@ -34,9 +34,16 @@ class Scribble {
   // Copies the render texture's pixels as the base of blended dabs in this stroke.
   void saveCanvasTexture(engine::RenderTexture* renderTexture);
   void saveCanvasTexture(EnhancedRenderTexture* renderTexture);
+  void saveCanvasTexture(const EnhancedRenderTexturePtr& renderTexture) {
+    saveCanvasTexture(renderTexture.get());
+  }
   // One dab at a world point.
   void paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture, engine::Vec2 worldPoint);
   void paint(engine::Sprite* targetSprite, EnhancedRenderTexture* renderTexture, engine::Vec2 worldPoint);
+  void paint(const engine::SpritePtr& targetSprite, const EnhancedRenderTexturePtr& renderTexture,
+             engine::Vec2 worldPoint) {
+    paint(targetSprite.get(), renderTexture.get(), worldPoint);
+  }
   const engine::SpritePtr& getBrush() const { return _brush; }
 
  private:

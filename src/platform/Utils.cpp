@@ -116,9 +116,14 @@ void Utils::messageBox(const std::string& title, const std::string& message, con
 void Utils::startAlertView(const std::string& title, const std::string& message,
                            const std::string& firstButton, const std::string& secondButton,
                            AlertCallback callback) {
+  // A fresh requester may be gone by the next frame; the shared instance never is.
+  std::weak_ptr<Utils> weak = _self;
+  const bool owned = !weak.expired();
   Dialogs::open(title, message, {firstButton, secondButton},
-                [this, callback = std::move(callback)](size_t i) {
-                  if (callback) callback(i == 0 ? "alertViewYes" : "alertViewNo", this);
+                [this, weak, owned, callback = std::move(callback)](size_t i) {
+                  std::shared_ptr<Utils> keep = owned ? weak.lock() : nullptr;
+                  Utils* sender = owned ? keep.get() : this;
+                  if (callback) callback(i == 0 ? "alertViewYes" : "alertViewNo", sender);
                 });
 }
 
