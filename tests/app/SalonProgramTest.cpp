@@ -202,6 +202,19 @@ TEST_F(SalonProgram, ScriptAnswersGoToTheNextDialogAndABadOneNamesItsLine) {
   EXPECT_EQ(dialogs[1], "dialog\tstand-in\tReset the count?\tReset|Keep\tanswer=Keep");
 }
 
+TEST_F(SalonProgram, AWindowAskedToCloseEndsCleanlyWithItsTraceWritten) {
+  // SDL turns the termination signal into the same quit event as the window's close button.
+  const fs::path where = _dir / "c";
+  fs::create_directories(where);
+  const std::string command =
+      "cd '" + where.string() + "' && (SDL_VIDEODRIVER=dummy '" + SALON +
+      "' --scene standin --writable w --trace trace.tsv 2>stderr.txt & pid=$!; sleep 2; "
+      "kill -TERM $pid; wait $pid; echo $? >status.txt)";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readAll(where / "status.txt"), "0\n") << readAll(where / "stderr.txt");
+  EXPECT_EQ(lines(readAll(where / "trace.tsv")).at(0), "0\tscene\tstandin");
+}
+
 TEST_F(SalonProgram, HelpGoesToStandardOutput) {
   ProgramRun r = run("h", "", "--help");
   EXPECT_EQ(r.status, 0);
