@@ -33,6 +33,8 @@ int complain(int status, const std::string& message) {
 }
 
 bool readFile(const std::string& path, std::string& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;  // a folder opens, but reads as nothing
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream text;

@@ -147,6 +147,7 @@ TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
       {"tap @standin/ball.png#2\n", STANDIN_ARGS,
        "salon: script.txt:1: no visible node shows @standin/ball.png#2"},
       {"", "--scene standin --script missing.txt", "salon: cannot read script 'missing.txt'"},
+      {"", "--scene standin --script /tmp", "salon: cannot read script '/tmp'"},
       {"", "--scene nowhere", "salon: unknown scene 'nowhere'"},
       {"", "--scene standin:1", "salon: unknown scene 'standin:1'"},
       {"", "--device pda", "salon: unknown device 'pda'"},
