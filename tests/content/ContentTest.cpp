@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ParticleLoader.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -101,6 +105,38 @@ TEST_F(Content, EveryImageDecodesAtItsManifestSize) {
     ++checked;
   }
   EXPECT_GT(checked, 600);
+}
+
+TEST_F(Content, EveryImageDecodesWithTheEngine) {
+  int checked = 0;
+  for (const Row& r : rows) {
+    if (!isImage(r)) continue;
+    engine::TexturePtr t = engine::Texture::loadFile(RESOLUTION + "/" + r.path);
+    ASSERT_NE(t, nullptr) << r.path;
+    EXPECT_EQ(t->getPixelsWide(), r.width) << r.path;
+    EXPECT_EQ(t->getPixelsHigh(), r.height) << r.path;
+    ++checked;
+  }
+  EXPECT_GT(checked, 600);
+}
+
+TEST_F(Content, EveryParticleFileLoadsWithTheEngine) {
+  int checked = 0;
+  for (const Row& r : rows) {
+    if (!endsWith(r.path, ".plist")) continue;
+    std::string full = RESOLUTION + "/" + r.path;
+    std::ifstream in(full);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::ParticleSystem::Config config;
+    ASSERT_TRUE(engine::ParticleLoader::parse(xml, config)) << r.path;
+    EXPECT_GT(config.maxParticles, 0) << r.path;
+    EXPECT_GT(config.life, 0) << r.path;
+    EXPECT_EQ(config.duration, -1) << r.path << ": the game starts and stops its emitters itself";
+    EXPECT_NE(engine::ParticleLoader::loadTexture(config, r.path, full), nullptr) << r.path << ": no texture";
+    ++checked;
+  }
+  engine::TextureCache::getInstance().removeAllTextures();
+  EXPECT_EQ(checked, 22);
 }
 
 TEST_F(Content, SizesAgreeWithTheLayoutNumbers) {

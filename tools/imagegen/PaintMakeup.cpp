@@ -181,7 +181,7 @@ void jewelleryBox(cairo_t* cr, double w, double h) {
 }
 
 void crownCushion(cairo_t* cr, double w, double h) {
-  draw::roundRect(cr, 8, 8, w - 16, h * 0.4, 20);
+  draw::roundRect(cr, 8, 8, w - 16, h * 0.56, 20);
   draw::fillShaded(cr, Colour::hex(0xe8354a), 3);
   for (int i = 0; i < 4; ++i) {
     draw::ellipse(cr, 12 + i * (w - 24) / 3, 10, 7, 9);
@@ -196,7 +196,7 @@ void crownCushion(cairo_t* cr, double w, double h) {
 void wigStand(cairo_t* cr, double w, double h) {
   draw::roundRect(cr, w / 2 - 30, 6, 60, 14, 6);
   draw::fillShaded(cr, Colour::hex(0xd59a5c), 2);
-  draw::roundRect(cr, w / 2 - 6, 18, 12, 30, 4);
+  draw::roundRect(cr, w / 2 - 8, 18, 16, h / 2, 4);
   draw::fillShaded(cr, Colour::hex(0xd59a5c), 2);
   cairo_save(cr);
   icons::fit(cr, 100, 120, 440, 720, 10, 40, w - 20, h - 44);

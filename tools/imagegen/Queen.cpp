@@ -463,8 +463,8 @@ static void hairMass(cairo_t* cr, int style) {
       cairo_close_path(cr);
       break;
     case 2:  // high bun
-      cap(0);
-      draw::ellipse(cr, CX, top + 8, 58, 44);
+      cap(14);
+      draw::ellipse(cr, CX, p::HEAD_TOP_Y - 6, 56, 40);
       break;
     case 3: {  // side braid over the left shoulder
       cap(4);
@@ -535,8 +535,8 @@ static void fringeHole(cairo_t* cr, int style) {
       break;
     default:  // brushed back: forehead free
       cairo_move_to(cr, CX - 200, 0);
-      cairo_line_to(cr, CX - 200, 680);
-      cairo_curve_to(cr, CX - 100, 740, CX + 100, 740, CX + 200, 680);
+      cairo_line_to(cr, CX - 200, 610);
+      cairo_curve_to(cr, CX - 110, 712, CX + 110, 712, CX + 200, 610);
       cairo_line_to(cr, CX + 200, 0);
       cairo_close_path(cr);
       break;
@@ -585,7 +585,7 @@ void drawHair(cairo_t* cr, int style, const Colour& c) {
       draw::fillShaded(cr, Colour::hex(0xff5c9a), 2);
     }
   if (style == 2) {
-    draw::ellipse(cr, CX, p::HEAD_TOP_Y - 16, 58, 10);
+    draw::ellipse(cr, CX, p::HEAD_TOP_Y - 38, 50, 9);
     draw::fillShaded(cr, Colour::hex(0xff5c9a), 2);
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);

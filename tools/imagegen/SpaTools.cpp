@@ -14,13 +14,11 @@ void shadowOf(cairo_t* cr, const std::function<void(cairo_t*)>& draws) {
   cairo_push_group(cr);
   draws(cr);
   cairo_pattern_t* shape = cairo_pop_group(cr);
-  cairo_set_source_rgba(cr, 0.18, 0.08, 0.15, 0.32);
-  for (int i = 0; i < 3; ++i) {
-    cairo_save(cr);
-    cairo_translate(cr, 3 + i, -(3 + i));
-    cairo_mask(cr, shape);
-    cairo_restore(cr);
-  }
+  cairo_set_source_rgba(cr, 0.25, 0.1, 0.2, 0.28);
+  cairo_save(cr);
+  cairo_translate(cr, 4, -4);
+  cairo_mask(cr, shape);
+  cairo_restore(cr);
   cairo_pattern_destroy(shape);
 }
 
