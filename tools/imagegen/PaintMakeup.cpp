@@ -58,8 +58,8 @@ void pencil(cairo_t* cr, double w, double h, const Colour& body, double tipX, do
   cairo_translate(cr, tipX, tipY);
   cairo_rotate(cr, angle);
   cairo_move_to(cr, 0, 0);
-  cairo_line_to(cr, -9, 22);
-  cairo_line_to(cr, 9, 22);
+  cairo_line_to(cr, -13, 24);
+  cairo_line_to(cr, 13, 24);
   cairo_close_path(cr);
   draw::fillShaded(cr, Colour::hex(0xf3d6a8), 1.5);
   cairo_move_to(cr, 0, 0);
@@ -67,9 +67,11 @@ void pencil(cairo_t* cr, double w, double h, const Colour& body, double tipX, do
   cairo_line_to(cr, 3.5, 8);
   cairo_close_path(cr);
   draw::fillFlat(cr, body.darker(0.3));
-  draw::roundRect(cr, -10, 22, 20, 140, 4);
+  draw::roundRect(cr, -13, 22, 26, 140, 5);
   draw::fillShaded(cr, body, 2.5);
-  draw::roundRect(cr, -10, 150, 20, 14, 3);
+  draw::heart(cr, 0, 100, 7);
+  draw::fillFlat(cr, Colour::hex(0xffffff, 0.8));
+  draw::roundRect(cr, -13, 150, 26, 14, 3);
   draw::fillShaded(cr, Colour::hex(0xe2e8ee), 2);
   draw::gloss(cr, -4, 90, 3, 50, 0.5);
   cairo_restore(cr);

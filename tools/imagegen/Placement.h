@@ -79,3 +79,35 @@ inline constexpr double EAR_LOBE_Y = 522;
 inline constexpr double EAR_X = 164;  // ear centres at FACE_CX -/+ EAR_X
 
 }  // namespace content::placement
+
+namespace content::placement {
+
+// Bench pages (640 x 320 points on the iPhone classes): where the tools stand, bottom-left corners on
+// their page. The catalogues fix the sponge, the showers, the cucumber plate and slices, the eyebrow tool
+// and the next buttons; the other places are the ones these pictures are drawn for.
+struct BenchSpot {
+  const char* image;
+  int page;
+  double x, y;
+};
+inline constexpr BenchSpot SPA_BENCH[] = {
+    {"spa/tools/2.png", 1, 60, 100},    {"spa/tools/3a.png", 1, 282, 105},  {"spa/tools/1.png", 1, 485, -547},
+    {"spa/tools/4.png", 2, 30, 105},    {"spa/tools/5.png", 2, 230, 100},   {"spa/tools/1.png", 2, 485, -547},
+    {"spa/tools/7a.png", 3, 50, 95},    {"spa/tools/9a.png", 3, 270, 100},  {"spa/tools/8a.png", 3, 400, 100},
+    {"spa/tools/10.png", 4, 15, 110},   {"spa/tools/11.png", 4, 70, 115},   {"spa/tools/12.png", 4, 258, 119},
+    {"spa/tools/12b.png", 4, 266, 128}, {"spa/tools/12b.png", 4, 336, 128}, {"spa/tools/1.png", 4, 485, -547},
+    {"spa/tools/14a.png", 5, 275, 110}, {"spa/tools/15.png", 6, 10, 110},   {"spa/tools/16a.png", 6, 155, 112},
+    {"spa/tools/17.png", 6, 290, 105},  {"spa/tools/18a.png", 6, 440, 100}, {"menu/28.png", 6, 571, 101},
+};
+inline constexpr BenchSpot MAKEUP_BENCH[] = {
+    {"makeup/hair/0.png", 1, 100, 110},           {"makeup/pupil/0.png", 1, 360, 115},
+    {"makeup/eyebrow/3a.png", 2, 72, 127},        {"makeup/eyeline/4a.png", 2, 270, 110},
+    {"makeup/eyeshadow/5a.png", 2, 450, 105},     {"makeup/eyelash/color/6a.png", 3, 100, 115},
+    {"makeup/eyelash/shape/7a.png", 3, 380, 105}, {"makeup/blusher/normal/8.png", 4, 10, 110},
+    {"makeup/blusher/normal/9.png", 4, 160, 100}, {"makeup/blusher/starry/11.png", 4, 320, 110},
+    {"makeup/blusher/starry/12.png", 4, 490, 100}, {"makeup/lipstick/normal/12a.png", 5, 170, 110},
+    {"makeup/lipstick/starry/13a.png", 5, 380, 105}, {"makeup/earrings/0.png", 6, 50, 110},
+    {"makeup/headwear/0.png", 6, 300, 110},       {"menu/28.png", 6, 571, 116},
+};
+
+}  // namespace content::placement

@@ -1,5 +1,6 @@
 #include "Previews.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -85,8 +86,75 @@ void makeupLayer(Composer& c, int character, int variant, double ox, double oy, 
 
 }  // namespace
 
+// Every page of a bench over the scene's face, one strip of six screens.
+template <size_t N>
+int benchStrip(const std::string& assets, const std::string& out, const std::string& model,
+               const p::BenchSpot (&bench)[N]) {
+  Composer c(assets, 640 * 6, 1136);
+  for (int page = 1; page <= 6; ++page) {
+    double ox = (page - 1) * 640;
+    c.blit("backgrounds/background-1-2.jpg", 0, 0, ox);
+    c.blit(model, p::MODEL.x, p::MODEL.y, ox);
+    c.blit("spa/bra.png", p::BRA.x, p::BRA.y, ox);
+    if (model.rfind("spa/", 0) == 0) {
+      c.blit("spa/spa-hair1.png", p::SPA_HAIR.x, p::SPA_HAIR.y, ox);
+      c.blit("spa/spa-towel.png", p::TOWEL.x, p::TOWEL.y, ox);
+    } else {
+      c.blit(DEFAULT_HAIR[1], p::HAIR.x, p::HAIR.y, ox, 0, 1, p::HAIR_SCALE);
+      c.blit("makeup/16.png", 4, 245, ox);
+    }
+    c.blit("menu/2.png", 0, 0, ox);
+    for (const auto& t : bench) {
+      if (t.page != page) continue;
+      std::string shadow = t.image;
+      auto dot = shadow.rfind("a.png");
+      if (dot != std::string::npos && shadow.rfind("spa/tools/1", 0) != 0) {
+        shadow.replace(dot, 5, "b.png");
+        if (std::string(t.image) != "spa/tools/14a.png") c.blit(shadow, t.x, t.y, ox);
+      }
+      c.blit(t.image, t.x, t.y, ox);
+    }
+    c.blit("menu/11.png", 9, 1136 - 11 - 80, ox);
+    c.blit("menu/5.png", 640 - 4 - 80, 1136 - 14 - 80, ox);
+    c.blit("menu/4.png", 640 - 4 - 160 - 9, 1136 - 14 - 80, ox);
+  }
+  c.save(out);
+  return c.missing();
+}
+
 int writePreviews(const std::vector<Entry>&, const std::string& assets, const std::string& out) {
   int missing = 0;
+  missing += benchStrip(assets, out + "/preview-spa-bench.png", "spa/model-1.png", p::SPA_BENCH);
+  missing += benchStrip(assets, out + "/preview-makeup-bench.png", "makeup/model-2.png", p::MAKEUP_BENCH);
+  {
+    Composer c(assets, 640, 1136);
+    c.blit("backgrounds/background-3-2.jpg", 0, 0);
+    c.blit("home/8i5.png", 0, 0);
+    c.blit("home/1.png", p::HOME_TITLE_I5.x, p::HOME_TITLE_I5.y);
+    c.blit("home/2.png", p::HOME_PLAY_I5.x, p::HOME_PLAY_I5.y);
+    c.blit("home/7.png", 0, 0);
+    c.blit("moregames/mg.png", 530, 8);
+    missing += c.missing();
+    c.save(out + "/preview-home.png");
+  }
+  {
+    // The carousel as it stands after its opening turn: queen 1 in front, 2 and 3 behind.
+    Composer c(assets, 640, 1136);
+    c.blit("backgrounds/background-4-2.jpg", 0, 0);
+    const double R = 200 / std::sin(120 * M_PI / 180);
+    for (int ch : {3, 2, 1}) {
+      double a = (ch - 1) * 120 * M_PI / 180, f = std::abs(std::sin(a));
+      bool back = std::cos(a) < 0;
+      double scale = back ? 0.74 + 0.13 * f : 1 - 0.13 * f;
+      double y = back ? 596 - f * 50 : 496 + f * 50;
+      double x = 320 + R * std::sin(a);
+      // Centre at (x, y), scaled about the centre.
+      c.blit(n("characters/%da.png", ch), x - 260, y - 440, 0, 0, 1, scale);
+      if (ch == 1) c.blit("characters/1b.png", x - 260 + 260 - 150, y - 440 + 400 - 48);
+    }
+    missing += c.missing();
+    c.save(out + "/preview-characters.png");
+  }
   for (int ch = 1; ch <= 3; ++ch) {
     {
       Composer c(assets, 640, 1136);

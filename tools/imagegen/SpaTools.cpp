@@ -160,6 +160,7 @@ void scrubBrush(cairo_t* cr, bool foam) {
 }
 
 void steamMachine(cairo_t* cr) {
+  // The nozzle's mouth at (50, 187.5), five sixths of the height, where the steam comes out.
   // Base, column and a head whose nozzle points at the face, at (50, 187.5).
   draw::ellipse(cr, 80, 18, 62, 14);
   draw::fillShaded(cr, Colour::hex(0xffffff), 3);
@@ -185,7 +186,11 @@ void steamMachine(cairo_t* cr) {
 }
 
 void forceps(cairo_t* cr, bool shut) {
-  double gap = shut ? 0 : 9;
+  // Drawn for 66 x 200, the tips at the tool point (33, 33); the image is wider and taller.
+  cairo_translate(cr, 33, 33);
+  cairo_scale(cr, 1.0, 1.15);
+  cairo_translate(cr, -33, -33);
+  double gap = shut ? 0 : 12;
   for (int side : {-1, 1}) {
     cairo_move_to(cr, 33 + side * 4, 196);
     cairo_curve_to(cr, 33 + side * 20, 150, 33 + side * 22, 90, 33 + side * (gap / 2 + 1.5), 30);
@@ -202,6 +207,10 @@ void forceps(cairo_t* cr, bool shut) {
 }
 
 void pimpleTool(cairo_t* cr) {
+  // Drawn for 60 x 200 with the loop at the tool point (7, 35); the image is taller.
+  cairo_translate(cr, 7, 35);
+  cairo_scale(cr, 1.1, 1.15);
+  cairo_translate(cr, -7, -35);
   cairo_move_to(cr, 14, 44);
   cairo_line_to(cr, 46, 164);
   set(cr, Colour::hex(0x5d6877));
@@ -249,6 +258,10 @@ void maskBrush(cairo_t* cr) {
 }
 
 void tube(cairo_t* cr, double w, double h) {
+  // Drawn for 70 x 150.
+  cairo_scale(cr, w / 70, h / 150);
+  w = 70;
+  h = 150;
   cairo_move_to(cr, 12, h - 8);
   cairo_line_to(cr, w - 12, h - 8);
   cairo_line_to(cr, w - 16, 40);
@@ -343,6 +356,7 @@ void puff(cairo_t* cr, double w, double h) {
 }
 
 void powderBrush(cairo_t* cr, double w, double h) {
+  cairo_scale(cr, 1, h / 200);
   draw::roundRect(cr, w / 2 - 8, 6, 16, 110, 8);
   draw::fillShaded(cr, Colour::hex(0x9c6ad8), 2.5);
   draw::roundRect(cr, w / 2 - 12, 108, 24, 24, 4);
