@@ -252,6 +252,35 @@ void drawShoes(cairo_t* cr, int n) {
   }
 }
 
+// The same shoe seen from the side, for its icon: a pump with a slim heel, toe to the right.
+void drawShoeProfile(cairo_t* cr, int n) {
+  const Colour c = Colour::hex(DRESS_COLOURS[(n * 3) % 32]).mix(Colour::hex(0xff4f7b), n % 2 ? 0.2 : 0);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 8, 62);
+  cairo_line_to(cr, 14, 4);
+  cairo_line_to(cr, 22, 4);
+  cairo_curve_to(cr, 26, 30, 40, 26, 60, 12);
+  cairo_curve_to(cr, 74, 2, 92, 2, 100, 8);
+  cairo_curve_to(cr, 104, 16, 100, 24, 90, 28);
+  cairo_curve_to(cr, 70, 34, 56, 34, 44, 40);
+  cairo_curve_to(cr, 30, 48, 24, 58, 22, 66);
+  cairo_close_path(cr);
+  draw::fillShaded(cr, c, 2.5);
+  cairo_move_to(cr, 22, 60);
+  cairo_curve_to(cr, 34, 40, 60, 34, 90, 26);
+  draw::outline(cr, c.darker(0.35), 2);
+  if (n % 3 == 0) {
+    draw::gem(cr, 82, 20, 7, Colour::hex(ACCENTS[n % 6]));
+  } else if (n % 3 == 1) {
+    for (int k : {-1, 1}) {
+      cairo_move_to(cr, 80, 22);
+      cairo_curve_to(cr, 80 + k * 14, 36, 80 + k * 14, 8, 80, 22);
+      draw::fillShaded(cr, Colour::hex(ACCENTS[(n + 1) % 6]), 1.2);
+    }
+  }
+  draw::gloss(cr, 70, 16, 12, 3, 0.7);
+}
+
 void drawGloves(cairo_t* cr, int n) {
   const bool opera = n % 2 == 1;
   const Colour c = n % 5 == 0 ? Colour::hex(0x2e2433) : Colour::hex(DRESS_COLOURS[(n * 5) % 32]).lighter(0.2);
@@ -333,7 +362,7 @@ bool paint(cairo_t* cr, const Entry& e) {
   };
   static const Kind kinds[] = {
       {"dress/dress/dress-0", "dress/icons/dress/", p::DRESS, drawDress, BX - 280, 85, 560, 690},
-      {"dress/shoes/shoes-0", "dress/icons/shoes/", p::SHOES, drawShoes, BX - 45, 90, 90, 64},
+      {"dress/shoes/shoes-0", "dress/icons/shoes/", p::SHOES, drawShoes, 0, -10, 108, 82},
       {"dress/capes/capes-0", "dress/icons/capes/", p::CAPE, drawCape, BX - 300, 95, 600, 700},
       {"dress/gloves/gloves-0", "dress/icons/gloves/", p::GLOVES, drawGloves, BX - 95, 570, 190, 150},
       {"dress/necklace/necklace-0", "dress/icons/necklace/", p::DRESS_NECKLACE, jewels::drawNecklaceOnModel, BX - 30,
@@ -348,8 +377,9 @@ bool paint(cairo_t* cr, const Entry& e) {
     }
     if (s.rfind(k.icon, 0) == 0) {
       int n = number(k.icon);
+      auto drawIcon = k.draw == drawShoes ? drawShoeProfile : k.draw;
       icons::itemIcon(cr, e.width, e.height, Colour::hex(0xffb3cd), k.sx, k.sy, k.sw, k.sh,
-                      [&](cairo_t* c) { k.draw(c, n); });
+                      [&](cairo_t* c) { drawIcon(c, n); });
       return true;
     }
   }

@@ -11,6 +11,7 @@ namespace content::outfits {
 void drawDress(cairo_t* cr, int n);     // 1..32
 void drawCape(cairo_t* cr, int n);      // 1..12
 void drawShoes(cairo_t* cr, int n);     // 1..10
+void drawShoeProfile(cairo_t* cr, int n);  // the shoe from the side, toe right, in a 108 x 72 box
 void drawGloves(cairo_t* cr, int n);    // 1..10
 void drawSceptre(cairo_t* cr, int n);   // 1..12
 

@@ -192,7 +192,7 @@ void categoryButton(cairo_t* cr, int category, double w, double h) {
   cairo_clip(cr);
   switch (category) {
     case 0: icons::fit(cr, BX - 280, 85, 560, 690, 12, 12, w - 24, h - 24); outfits::drawDress(cr, 1); break;
-    case 1: icons::fit(cr, BX - 45, 90, 90, 64, 12, 12, w - 24, h - 24); outfits::drawShoes(cr, 1); break;
+    case 1: icons::fit(cr, 0, -10, 108, 82, 12, 12, w - 24, h - 24); outfits::drawShoeProfile(cr, 1); break;
     case 2: icons::fit(cr, BX - 300, 95, 600, 700, 12, 12, w - 24, h - 24); outfits::drawCape(cr, 1); break;
     case 3: icons::fit(cr, BX - 95, 570, 190, 150, 12, 12, w - 24, h - 24); outfits::drawGloves(cr, 1); break;
     case 4: icons::fit(cr, BX - 30, 712, 60, 62, 12, 12, w - 24, h - 24); jewels::drawNecklaceOnModel(cr, 2); break;

@@ -13,7 +13,7 @@ synth() { sox -q -n -r $R -c 1 -b 16 "$@"; }
 
 effect() {
   case $1 in
-    whoosh) synth $wav synth 0.22 pinknoise band 1400 800 fade q 0.02 0.22 0.12 gain -4 ;;
+    whoosh) synth $wav synth 0.22 pinknoise band 1400 800 fade q 0.02 0.22 0.12 gain 2 ;;
     pop) synth $wav synth 0.09 sine 620-1250 fade q 0.005 0.09 0.06 gain -3 ;;
     click) synth $wav synth 0.07 sine 880 sine 1320 remix - fade q 0.002 0.07 0.05 gain -2 ;;
     tick) synth $wav synth 0.05 sine 1600 fade q 0.002 0.05 0.04 gain -4 ;;
@@ -22,22 +22,22 @@ effect() {
       synth $tmp/b.wav synth 0.08 sine 1050 fade q 0.002 0.08 0.05
       sox -q $tmp/a.wav $tmp/b.wav $wav gain -3 ;;
     close) synth $wav synth 0.16 sine 900-380 fade q 0.005 0.16 0.08 gain -3 ;;
-    swipe-left) synth -c 2 $wav synth 0.28 pinknoise sine 1400-500 remix 1v0.8,2v0.15 band 1500 1200 fade q 0.03 0.28 0.15 gain -6 ;;
-    swipe-right) synth -c 2 $wav synth 0.28 pinknoise sine 500-1400 remix 1v0.8,2v0.15 band 1500 1200 fade q 0.03 0.28 0.15 gain -6 ;;
+    swipe-left) synth -c 2 $wav synth 0.28 pinknoise sine 1400-500 remix 1v0.8,2v0.15 band 1500 1200 fade q 0.03 0.28 0.15 gain 3 ;;
+    swipe-right) synth -c 2 $wav synth 0.28 pinknoise sine 500-1400 remix 1v0.8,2v0.15 band 1500 1200 fade q 0.03 0.28 0.15 gain 3 ;;
     shutter)
       synth $tmp/a.wav synth 0.04 whitenoise highpass 2000 fade q 0.001 0.04 0.03
       synth $tmp/g.wav trim 0 0.07
       synth $tmp/b.wav synth 0.06 whitenoise band 3000 1500 fade q 0.001 0.06 0.05
       sox -q $tmp/a.wav $tmp/g.wav $tmp/b.wav $wav gain -2 ;;
     squish) synth $wav synth 0.25 brownnoise lowpass 900 tremolo 28 70 fade q 0.02 0.25 0.12 gain 2 ;;
-    scratch) synth $wav synth 0.3 whitenoise band 3500 1200 tremolo 18 80 fade q 0.02 0.3 0.1 gain -6 ;;
+    scratch) synth $wav synth 0.3 whitenoise band 3500 1200 tremolo 18 80 fade q 0.02 0.3 0.1 gain 0 ;;
     ting) synth $wav synth 0.5 sine 1800 sine 2710 remix - fade q 0.002 0.5 0.45 gain -6 ;;
     ting-high) synth $wav synth 0.4 sine 2400 sine 3600 remix - fade q 0.002 0.4 0.36 gain -7 ;;
-    hiss) synth $wav synth 0.45 whitenoise lowpass 4000 fade q 0.05 0.45 0.3 gain -8 ;;
+    hiss) synth $wav synth 0.45 whitenoise lowpass 4000 fade q 0.05 0.45 0.3 gain -2 ;;
     plop) synth $wav synth 0.14 sine 420-160 fade q 0.005 0.14 0.1 gain 0 ;;
     plop-low) synth $wav synth 0.16 sine 300-110 fade q 0.005 0.16 0.1 gain 1 ;;
     puff) synth $wav synth 0.3 pinknoise lowpass 1200 fade q 0.01 0.3 0.25 gain -3 ;;
-    puff-high) synth $wav synth 0.25 pinknoise band 2200 1200 fade q 0.01 0.25 0.2 gain -4 ;;
+    puff-high) synth $wav synth 0.25 pinknoise band 2200 1200 fade q 0.01 0.25 0.2 gain 2 ;;
     *) echo "make_sound: unknown effect $1" >&2; exit 1 ;;
   esac
 }
@@ -55,16 +55,16 @@ loop() {
       done
       sox -q "${parts[@]}" $tmp/raw.wav
       sox -q $tmp/raw.wav $wav trim 0 1.6 fade 0.01 1.6 0.01 ;;
-    shower) synth $wav synth 2.0 pinknoise highpass 800 lowpass 7000 tremolo 9 15 fade 0.02 2.0 0.02 gain -6 ;;
+    shower) synth $wav synth 2.0 pinknoise highpass 800 lowpass 7000 tremolo 9 15 fade 0.02 2.0 0.02 gain 1 ;;
     scrub) synth $wav synth 1.6 brownnoise band 1500 1200 tremolo 5 85 fade 0.02 1.6 0.02 gain 0 ;;
     snips)
       synth $tmp/c.wav synth 0.03 square 2200 fade q 0.001 0.03 0.02 gain -12
       synth $tmp/s.wav trim 0 0.17
       sox -q $tmp/c.wav $tmp/s.wav $tmp/c.wav $tmp/s.wav $tmp/c.wav $tmp/s.wav $tmp/c.wav $tmp/s.wav $wav ;;
-    steam) synth $wav synth 2.0 whitenoise lowpass 3000 highpass 300 tremolo 0.5 30 fade 0.05 2.0 0.05 gain -8 ;;
+    steam) synth $wav synth 2.0 whitenoise lowpass 3000 highpass 300 tremolo 0.5 30 fade 0.05 2.0 0.05 gain -2 ;;
     squelch) synth $wav synth 1.6 brownnoise lowpass 700 tremolo 3 90 fade 0.02 1.6 0.02 gain 3 ;;
-    powder) synth $wav synth 1.6 pinknoise band 2500 1500 tremolo 4 60 fade 0.02 1.6 0.02 gain -8 ;;
-    powder-soft) synth $wav synth 1.6 pinknoise band 1800 1200 tremolo 3 50 fade 0.02 1.6 0.02 gain -9 ;;
+    powder) synth $wav synth 1.6 pinknoise band 2500 1500 tremolo 4 60 fade 0.02 1.6 0.02 gain 0 ;;
+    powder-soft) synth $wav synth 1.6 pinknoise band 1800 1200 tremolo 3 50 fade 0.02 1.6 0.02 gain 0 ;;
     *) echo "make_sound: unknown loop $1" >&2; exit 1 ;;
   esac
 }
@@ -91,10 +91,13 @@ music() {
     *) echo "make_sound: unknown music $1" >&2; exit 1 ;;
   esac
   local parts=() i=0
-  for round in 1 2; do
+  for round in 1 2 3; do
     for bar in 0 1 2 3; do
       for step in 0 1 2 3; do
-        local m=${melody[$((bar * 4 + step))]}
+        # The middle round turns each bar's figure round, so the loop is not one phrase thrice.
+        local k=$step
+        [ $round -eq 2 ] && k=$((3 - step))
+        local m=${melody[$((bar * 4 + k))]}
         if [ $step -eq 0 ]; then
           # shellcheck disable=SC2086
           note $tmp/n$i.wav $beat ${chords[$bar]} $m
