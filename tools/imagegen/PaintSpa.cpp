@@ -98,30 +98,41 @@ void towel(cairo_t* cr) {
 }
 
 void dirt(cairo_t* cr) {
+  // Soft grey-brown grime: smudges on forehead, cheeks, nose and chin, the eyes left clean.
   cairo_save(cr);
   queen::facePath(cr);
   cairo_clip(cr);
+  const p::Spot smudges[] = {{270, 680}, {360, 690}, {320, 650}, {235, 500}, {405, 505}, {320, 530},
+                             {285, 430}, {355, 425}, {320, 390}, {250, 560}, {390, 565}, {215, 640},
+                             {425, 640}};
   draw::Random r(5);
-  for (int i = 0; i < 22; ++i) {
-    double x = r.range(p::DIRT.x + 20, p::DIRT.x + 206), y = r.range(p::DIRT.y + 30, p::DIRT.y + 320);
-    // Leave the eyes clean.
-    if (std::abs(y - p::EYE_LEFT.y) < 30 && (std::abs(x - p::EYE_LEFT.x) < 50 || std::abs(x - p::EYE_RIGHT.x) < 50))
-      continue;
-    double rx = r.range(12, 30), ry = r.range(8, 20);
-    cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 1, x, y, rx);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.45, 0.33, 0.2, 0.75);
-    cairo_pattern_add_color_stop_rgba(g, 0.7, 0.5, 0.38, 0.25, 0.5);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.5, 0.38, 0.25, 0);
+  for (const auto& m : smudges) {
+    double rx = r.range(26, 40), ry = r.range(16, 26);
+    cairo_save(cr);
+    cairo_translate(cr, m.x, m.y);
+    cairo_rotate(cr, r.range(-0.6, 0.6));
+    cairo_scale(cr, rx, ry);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.48, 0.4, 0.32, 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, 0.5, 0.42, 0.34, 0.32);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.5, 0.42, 0.34, 0);
     cairo_set_source(cr, g);
-    draw::ellipse(cr, x, y, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    for (int k = 0; k < 4; ++k) {
-      draw::ellipse(cr, x + r.range(-rx, rx), y + r.range(-ry, ry), 2, 2);
-      draw::fillFlat(cr, Colour::hex(0x5a4028, 0.6));
+    cairo_restore(cr);
+    for (int k = 0; k < 5; ++k) {
+      draw::ellipse(cr, m.x + r.range(-rx * 0.8, rx * 0.8), m.y + r.range(-ry * 0.7, ry * 0.7), 1.8, 1.6);
+      draw::fillFlat(cr, Colour::hex(0x6a5440, 0.55));
     }
   }
   cairo_restore(cr);
+  // Keep the eyes clean.
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  queen::eyePath(cr, -1, 6);
+  queen::eyePath(cr, 1, 6);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 void pimples(cairo_t* cr) {
