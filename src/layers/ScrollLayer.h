@@ -13,8 +13,10 @@
 #include "engine/ScrollView.h"
 #include "layers/Layer.h"
 
-inline constexpr engine::ScrollView::Direction SCROLL_DIRECTION_HORIZONTAL = engine::ScrollView::Direction::Horizontal;
-inline constexpr engine::ScrollView::Direction SCROLL_DIRECTION_VERTICAL = engine::ScrollView::Direction::Vertical;
+inline constexpr engine::ScrollView::Direction SCROLL_DIRECTION_HORIZONTAL =
+    engine::ScrollView::Direction::Horizontal;
+inline constexpr engine::ScrollView::Direction SCROLL_DIRECTION_VERTICAL =
+    engine::ScrollView::Direction::Vertical;
 
 // Points along the scrolling direction the finger must leave before the window follows it.
 inline constexpr float SCROLL_MOVE_THRESHOLD = 5;
@@ -48,7 +50,7 @@ class ScrollLayer : public Layer {
 
   // Gesture state. Points are world points; offsets are the container's lower-left corner in the window.
   engine::Vec2 touchPoint, lastPoint, touchOffset;
-  float totalMoveDistance = 0;   // path length along the scrolling direction
+  float totalMoveDistance = 0;       // path length along the scrolling direction
   std::weak_ptr<Layer> toolTouched;  // the item under the finger at touch-down
   bool containerTouched = false;     // the container was sent a began in this gesture
   bool untouchScrollOnToolPickup = false;
