@@ -334,28 +334,39 @@ bool paintMenus(cairo_t* cr, const Entry& e) {
       draw::outline(cr, Colour::hex(0xffc4d9), 2);
       break;
     case 2:
-    case 3: {  // bench backgrounds: a pink counter, fading out at the top
-      double top = h - 40;
-      cairo_rectangle(cr, 0, 0, w, top);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, top);
-      cairo_pattern_add_color_stop_rgb(g, 0, 0.93, 0.55, 0.7);
-      cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.8, 0.88);
+    case 3: {  // bench backgrounds: a pale back panel, a marble shelf the tools stand on, a pink cabinet
+      draw::roundRect(cr, 8, 90, w - 16, h - 100, 26);
+      draw::fillFlat(cr, Colour::hex(0xfff4f8, 0.85));
+      draw::roundRect(cr, 8, 90, w - 16, h - 100, 26);
+      draw::outline(cr, Colour::hex(0xff9fc0), 4);
+      for (double x = 40; x < w - 20; x += 60) {
+        draw::heart(cr, x, h - 36, 6);
+        draw::fillFlat(cr, Colour::hex(0xffc4d9, 0.8));
+      }
+      cairo_rectangle(cr, 0, 0, w, 78);
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 78);
+      cairo_pattern_add_color_stop_rgb(g, 0, 0.9, 0.45, 0.62);
+      cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.7, 0.8);
       cairo_set_source(cr, g);
       cairo_fill(cr);
       cairo_pattern_destroy(g);
-      draw::roundRect(cr, -20, top - 14, w + 40, 28, 14);
-      draw::fillShaded(cr, Colour::hex(0xffffff), 3);
-      for (int i = 0; i < 9; ++i) {
-        draw::heart(cr, 40 + i * 70, 24, 8);
-        draw::fillFlat(cr, Colour::hex(0xffffff, 0.4));
+      for (int i = 0; i < 4; ++i) {
+        double x = 12 + i * (w - 24) / 4;
+        draw::roundRect(cr, x + 6, 10, (w - 24) / 4 - 12, 52, 10);
+        draw::outline(cr, Colour::hex(0xffffff, 0.7), 3);
+        draw::ellipse(cr, x + (w - 24) / 8, 36, 7, 7);
+        draw::fillShaded(cr, GOLD, 1.5);
       }
-      cairo_rectangle(cr, 0, top + 14, w, 26);
-      cairo_pattern_t* f = cairo_pattern_create_linear(0, top + 14, 0, h);
-      cairo_pattern_add_color_stop_rgba(f, 0, 0.3, 0.1, 0.2, 0.18);
-      cairo_pattern_add_color_stop_rgba(f, 1, 0.3, 0.1, 0.2, 0);
-      cairo_set_source(cr, f);
-      cairo_fill(cr);
-      cairo_pattern_destroy(f);
+      draw::roundRect(cr, -10, 72, w + 20, 28, 10);
+      draw::fillShaded(cr, Colour::hex(0xfbf7fa), 3);
+      draw::Random r(7);
+      for (int i = 0; i < 10; ++i) {
+        double x = r.range(0, w);
+        cairo_move_to(cr, x, 76);
+        cairo_curve_to(cr, x + 20, 84, x + 30, 90, x + 60, 96);
+      }
+      draw::outline(cr, Colour::hex(0xd8d0e0, 0.8), 1.5);
+      draw::gloss(cr, w / 2, 94, w * 0.45, 4, 0.7);
       break;
     }
     case 18:

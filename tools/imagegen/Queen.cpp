@@ -463,8 +463,8 @@ static void hairMass(cairo_t* cr, int style) {
       cairo_close_path(cr);
       break;
     case 2:  // high bun
-      cap(14);
-      draw::ellipse(cr, CX, p::HEAD_TOP_Y - 6, 56, 40);
+      cap(-4);
+      draw::ellipse(cr, CX, p::HEAD_TOP_Y + 12, 50, 30);
       break;
     case 3: {  // side braid over the left shoulder
       cap(4);
@@ -585,7 +585,13 @@ void drawHair(cairo_t* cr, int style, const Colour& c) {
       draw::fillShaded(cr, Colour::hex(0xff5c9a), 2);
     }
   if (style == 2) {
-    draw::ellipse(cr, CX, p::HEAD_TOP_Y - 38, 50, 9);
+    // The bun stands out from the cap; a ribbon ties it.
+    draw::ellipse(cr, CX, p::HEAD_TOP_Y + 12, 50, 30);
+    draw::fillShaded(cr, c, 3);
+    cairo_move_to(cr, CX - 30, p::HEAD_TOP_Y + 20);
+    cairo_curve_to(cr, CX - 10, p::HEAD_TOP_Y + 34, CX + 10, p::HEAD_TOP_Y + 34, CX + 30, p::HEAD_TOP_Y + 20);
+    draw::outline(cr, c.darker(0.3), 2.5);
+    draw::ellipse(cr, CX, p::HEAD_TOP_Y - 14, 46, 8);
     draw::fillShaded(cr, Colour::hex(0xff5c9a), 2);
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
