@@ -229,12 +229,28 @@ void stars(cairo_t* cr, double cx, double cy, double r) {
 
 void rateCard(cairo_t* cr, double w, double h, bool qev) {
   const Colour c = qev ? Colour::hex(0x38c6c0) : PINK;
+  const double u = std::min(w, h);
+  // Landscape cards keep their lines above the rate button, which sits low in the card.
+  const double lift = w > h ? 0.08 : 0;
   panel(cr, w, h, c, 40);
-  double size = draw::fitText(cr, "Enjoying the salon?", w * 0.8, h * 0.09);
-  draw::text(cr, "Enjoying the salon?", w / 2, h * 0.78, size, c.darker(0.3));
-  stars(cr, w / 2, h * 0.56, std::min(w, h) * 0.07);
-  double s2 = draw::fitText(cr, "Give us five stars!", w * 0.7, h * 0.065, false);
-  draw::text(cr, "Give us five stars!", w / 2, h * 0.38, s2, Colour::hex(0x6a4a5a), Colour{}, 0, false);
+  // A crowned heart over the question.
+  draw::heart(cr, w / 2, h * 0.7, u * 0.12);
+  draw::fillShaded(cr, Colour::hex(0xff4f7b), 3);
+  draw::gloss(cr, w / 2 - u * 0.05, h * 0.73, u * 0.04, u * 0.025, 0.8);
+  cairo_move_to(cr, w / 2 - u * 0.08, h * 0.7 + u * 0.1);
+  cairo_line_to(cr, w / 2 - u * 0.09, h * 0.7 + u * 0.17);
+  cairo_line_to(cr, w / 2 - u * 0.04, h * 0.7 + u * 0.13);
+  cairo_line_to(cr, w / 2, h * 0.7 + u * 0.19);
+  cairo_line_to(cr, w / 2 + u * 0.04, h * 0.7 + u * 0.13);
+  cairo_line_to(cr, w / 2 + u * 0.09, h * 0.7 + u * 0.17);
+  cairo_line_to(cr, w / 2 + u * 0.08, h * 0.7 + u * 0.1);
+  cairo_close_path(cr);
+  draw::fillShaded(cr, GOLD, 2);
+  double size = draw::fitText(cr, "Enjoying the salon?", w * 0.8, u * 0.09);
+  draw::text(cr, "Enjoying the salon?", w / 2, h * (0.47 + lift), size, c.darker(0.3));
+  stars(cr, w / 2, h * (0.34 + lift), u * 0.055);
+  double s2 = draw::fitText(cr, "Give us five stars!", w * 0.7, u * 0.06, false);
+  draw::text(cr, "Give us five stars!", w / 2, h * (0.24 + lift), s2, Colour::hex(0x6a4a5a), Colour{}, 0, false);
 }
 
 void photoFrame(cairo_t* cr, double w, double h) {
@@ -253,9 +269,14 @@ void moreGamesCard(cairo_t* cr, double w, double h, bool qev) {
   const Colour c = qev ? Colour::hex(0x38c6c0) : PURPLE;
   const double s = std::min(w, h) / 530;
   panel(cr, w, h, c, 40 * s);
+  draw::Random r(qev ? 3 : 4);
+  for (int i = 0; i < 14; ++i)
+    draw::sparkle(cr, r.range(30 * s, w - 30 * s), r.range(30 * s, h - 120 * s), r.range(5, 10) * s,
+                  c.lighter(0.5).withAlpha(0.7));
   double size = draw::fitText(cr, "More Games", w * 0.6, 52 * s);
   draw::roundRect(cr, w * 0.2, h - 80 * s, w * 0.6, 64 * s, 32 * s);
   draw::fillShaded(cr, c, 3 * s);
+  draw::gloss(cr, w / 2, h - 30 * s, w * 0.25, 8 * s, 0.6);
   draw::text(cr, "More Games", w / 2, h - 48 * s, size, WHITE, c.darker(0.4), 6 * s);
 }
 

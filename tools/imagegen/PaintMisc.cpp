@@ -86,8 +86,19 @@ bool paintMisc(cairo_t* cr, const Entry& e) {
   } else if (s == "particles/snowflake.png") {
     snowflake(cr, w);
   } else if (s == "particles/sparkle.png") {
-    softDot(cr, w, 0.1);
-    draw::sparkle(cr, w / 2, w / 2, w * 0.48, Colour::hex(0xffffff));
+    // A crisp four-point star with a small halo, so sparkles read as stars and not as dots.
+    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, w / 2, 0, w / 2, w / 2, w * 0.3);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    draw::sparkle(cr, w / 2, w / 2, w * 0.49, Colour::hex(0xffffff));
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, w / 2);
+    cairo_rotate(cr, M_PI / 4);
+    draw::sparkle(cr, 0, 0, w * 0.26, Colour::hex(0xffffff, 0.8));
+    cairo_restore(cr);
   } else if (s == "particles/drop.png") {
     drop(cr, w);
   } else if (s == "particles/puff.png") {
