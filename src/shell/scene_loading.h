@@ -27,7 +27,7 @@ engine::ScenePtr create(const PathList& images, const PathList& sounds, const Pa
 // the choice unchanged, for any other name.
 bool load(const std::string& module);
 // The module in use; "" before start-up, when create() takes the brand of the platform.
-const std::string& loadedModule();
+std::string loadedModule();
 void reset();
 
 }  // namespace scene_loading
