@@ -212,7 +212,7 @@ void drawCape(cairo_t* cr, int n) {
   if (ermine) {
     draw::Random r(n);
     for (int i = 0; i < 26; ++i) {
-      double x = BX + r.range(-280, 280), y = 112 + r.range(-4, 6);
+      double x = BX + r.range(-230, 230), y = 108 + r.range(-3, 4);
       draw::ellipse(cr, x, y, 2, 4);
       draw::fillFlat(cr, Colour::hex(0x222222));
     }

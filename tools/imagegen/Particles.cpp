@@ -104,7 +104,7 @@ std::map<std::string, System> systems() {
   shower.finishSize = 9;
   shower.speed = 260;
   shower.speedVar = 60;
-  shower.angle = 225;  // down and to the left, where the shower's tool point lies
+  shower.angle = 210;  // from the nozzle towards the tool point, down and to the left
   shower.angleVar = 14;
   shower.gravityY = -420;
   shower.posVarX = 6;
@@ -124,8 +124,8 @@ std::map<std::string, System> systems() {
   steam.finishSizeVar = 20;
   steam.speed = 70;
   steam.speedVar = 20;
-  steam.angle = 135;  // up and left, towards the face
-  steam.angleVar = 18;
+  steam.angle = 100;  // rising, wherever the machine is held
+  steam.angleVar = 22;
   steam.gravityY = 25;
   steam.posVarX = 6;
   steam.posVarY = 4;
