@@ -24,14 +24,19 @@ RenderTexture::RenderTexture() { setAnchorPoint({0.5f, 0.5f}); }
 
 std::shared_ptr<RenderTexture> RenderTexture::create(float widthPoints, float heightPoints) {
   auto rt = make<RenderTexture>();
-  const float f = Director::getInstance().getContentScaleFactor();
-  rt->_texture = Texture::create(_pixels(widthPoints, f), _pixels(heightPoints, f));
-  rt->_renderer = std::make_unique<Renderer>(*rt->_texture, f);
-  rt->setContentSize({widthPoints, heightPoints});
-  rt->_sprite = Sprite::createWithTexture(rt->_texture);
-  rt->_sprite->setPosition(widthPoints / 2, heightPoints / 2);
-  rt->addChild(rt->_sprite);
+  rt->initWithSize(widthPoints, heightPoints);
   return rt;
+}
+
+bool RenderTexture::initWithSize(float widthPoints, float heightPoints) {
+  const float f = Director::getInstance().getContentScaleFactor();
+  _texture = Texture::create(_pixels(widthPoints, f), _pixels(heightPoints, f));
+  _renderer = std::make_unique<Renderer>(*_texture, f);
+  setContentSize({widthPoints, heightPoints});
+  _sprite = Sprite::createWithTexture(_texture);
+  _sprite->setPosition(widthPoints / 2, heightPoints / 2);
+  addChild(_sprite);
+  return true;
 }
 
 void RenderTexture::begin() {

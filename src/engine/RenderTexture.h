@@ -31,6 +31,10 @@ class RenderTexture : public Node {
 
   RenderTexture();
 
+ protected:
+  // Sets up the pixels and the sprite of a new render texture; subclasses call it from their create().
+  bool initWithSize(float widthPoints, float heightPoints);
+
  private:
   TexturePtr _texture;
   SpritePtr _sprite;

@@ -7,17 +7,12 @@ namespace platform {
 
 std::shared_ptr<EnhancedRenderTexture> EnhancedRenderTexture::create(float width, float height) {
   auto texture = engine::make<EnhancedRenderTexture>();
-  texture->setAnchorPoint({0.5f, 0.5f});
-  texture->setContentSize({width, height});
-  texture->_target = engine::RenderTexture::create(width, height);
-  // Centred on our content, so both share one bottom-left corner.
-  texture->_target->setPosition(width / 2, height / 2);
-  texture->addChild(texture->_target);
+  texture->initWithSize(width, height);
   return texture;
 }
 
 float EnhancedRenderTexture::getPercentageTransparent(float alphaThreshold) const {
-  const engine::Texture& texture = *_target->getTexturePtr();
+  const engine::Texture& texture = *getTexturePtr();
   const size_t total = static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh();
   if (total == 0) return 1.0f;
   // The smallest alpha byte that is not under the threshold; the tolerance keeps 0.2 (= 51/255) at 51.

@@ -71,15 +71,6 @@ void Scribble::saveCanvasTexture(engine::RenderTexture* renderTexture) {
   _savedFor = &texture;
 }
 
-void Scribble::saveCanvasTexture(EnhancedRenderTexture* renderTexture) {
-  if (renderTexture) saveCanvasTexture(renderTexture->getRenderTexture());
-}
-
-void Scribble::paint(engine::Sprite* targetSprite, EnhancedRenderTexture* renderTexture,
-                     engine::Vec2 worldPoint) {
-  if (renderTexture) paint(targetSprite, renderTexture->getRenderTexture(), worldPoint);
-}
-
 void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture,
                      engine::Vec2 worldPoint) {
   if (!renderTexture || !_brush || !_brush->getTexture()) return;

@@ -33,14 +33,12 @@ class Scribble {
   bool isBlending() const { return _blending; }
   // Copies the render texture's pixels as the base of blended dabs in this stroke.
   void saveCanvasTexture(engine::RenderTexture* renderTexture);
-  void saveCanvasTexture(EnhancedRenderTexture* renderTexture);
-  void saveCanvasTexture(const EnhancedRenderTexturePtr& renderTexture) {
+  void saveCanvasTexture(const engine::RenderTexturePtr& renderTexture) {
     saveCanvasTexture(renderTexture.get());
   }
   // One dab at a world point.
   void paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture, engine::Vec2 worldPoint);
-  void paint(engine::Sprite* targetSprite, EnhancedRenderTexture* renderTexture, engine::Vec2 worldPoint);
-  void paint(const engine::SpritePtr& targetSprite, const EnhancedRenderTexturePtr& renderTexture,
+  void paint(const engine::SpritePtr& targetSprite, const engine::RenderTexturePtr& renderTexture,
              engine::Vec2 worldPoint) {
     paint(targetSprite.get(), renderTexture.get(), worldPoint);
   }

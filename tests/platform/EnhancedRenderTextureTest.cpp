@@ -12,6 +12,16 @@ namespace {
 
 using EnhancedRenderTextureTest = PlatformFixture;
 
+TEST_F(EnhancedRenderTextureTest, IsARenderTextureShowingItselfThroughItsOwnSprite) {
+  auto rt = EnhancedRenderTexture::create(40, 20);
+  engine::RenderTexture* plain = rt.get();  // usable wherever an engine render texture is
+  EXPECT_EQ(rt->getContentSize(), (engine::Size{40, 20}));
+  EXPECT_EQ(rt->getAnchorPoint(), (engine::Vec2{0.5f, 0.5f}));
+  ASSERT_EQ(rt->getChildren().size(), 1u) << "no node between the texture and its sprite";
+  EXPECT_EQ(rt->getChildren().front(), plain->getSprite());
+  EXPECT_EQ(plain->getSprite()->getTexture(), rt->getTexturePtr());
+}
+
 TEST_F(EnhancedRenderTextureTest, CountsPixelsUnderTheThreshold) {
   // Four bands of alpha: 0, 25 (just under 0.1), 26 (just over), 255.
   auto rt = EnhancedRenderTexture::create(8, 8);
