@@ -14,6 +14,8 @@
 #include "shell/GameError.h"
 #include "shell/TargetPlatform.h"
 #include "shell/common.h"
+#include "shell/config_preload.h"
+#include "shell/scene_loading.h"
 #include "shell/services.h"
 
 namespace shell::main {
@@ -25,8 +27,6 @@ namespace {
 // Written by the advertising thread on Android, read by the foreground hook on the main thread.
 std::atomic<bool> _interstitialAdsShown{false};
 std::shared_ptr<ConfigCSV> _config;
-// Stand-in until the loading screens land: the module start-up would load.
-std::string _sceneLoadingModule;
 
 const char* const _DASHES_30 = "------------------------------";
 
@@ -135,13 +135,15 @@ void main() {
     __G__AppStoreID = _config->string("appstore id");
   }
 
-  // Stand-in until preloading lands: the lists `global` and `home` are empty in this game.
+  config_preload::build();
+  for (const auto* lists : {&config_preload::global(), &config_preload::home()})
+    __G__loadResources(lists->images, lists->sounds, lists->musics);
   __G__soundMute(false);
   _assignHooks();
 
   char module[64];
   std::snprintf(module, sizeof module, "loadings/%s/scene_loading", __G__isAndroid ? "QEV" : "ZUM");
-  _sceneLoadingModule = module;
+  if (!scene_loading::load(module)) throw GameError(std::string("start-up: no module ") + module);
   platform::Utils::sharedUtils();
   // The scene modules compute their device constants when their scenes are created: nothing to load.
 
@@ -196,7 +198,7 @@ std::shared_ptr<ConfigCSV> config() { return _config; }
 void resetState() {
   _interstitialAdsShown = false;
   _config.reset();
-  _sceneLoadingModule.clear();
+  scene_loading::reset();
 }
 
 }  // namespace shell::main
