@@ -167,6 +167,7 @@ void gloveShape(cairo_t* cr, int side, bool opera) {
   };
   if (opera) limb(BX + side * 62, 705, 12, BX + side * 67, 660, 12);
   limb(BX + side * (opera ? 67 : 73), opera ? 662 : 618, 11, BX + side * 75, 602, 9);
+  cairo_new_sub_path(cr);
   draw::ellipse(cr, BX + side * 77, 589, 11, 15);
 }
 
@@ -285,8 +286,13 @@ void drawGloves(cairo_t* cr, int n) {
   const bool opera = n % 2 == 1;
   const Colour c = n % 5 == 0 ? Colour::hex(0x2e2433) : Colour::hex(DRESS_COLOURS[(n * 5) % 32]).lighter(0.2);
   for (int side : {-1, 1}) {
+    // Outline first, then the fill over it, so the glove has no seam at the elbow.
+    cairo_new_path(cr);
     gloveShape(cr, side, opera);
-    draw::fillShaded(cr, c, 2);
+    draw::outline(cr, c.darker(0.45), 3.5);
+    cairo_new_path(cr);
+    gloveShape(cr, side, opera);
+    draw::fillShaded(cr, c, 0);
     double cuffY = opera ? 706 : 620;
     draw::ellipse(cr, BX + side * (opera ? 62 : 72), cuffY - 4, 13, 5);
     draw::fillShaded(cr, n % 3 ? c.lighter(0.4) : Colour::hex(0xf5c542), 1.5);

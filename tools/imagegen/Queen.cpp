@@ -652,47 +652,56 @@ void limb(cairo_t* cr, double x1, double y1, double r1, double x2, double y2, do
 
 void drawBody(cairo_t* cr, const Look& l) {
   const Colour s = l.skin;
-  // Legs.
-  for (int side : {-1, 1}) {
+  // Every limb and the torso as one outline: stroke all the parts, then fill them all over the strokes,
+  // so the joints show no seams.
+  auto parts = [&] {
     cairo_new_path(cr);
-    cairo_move_to(cr, BX + side * 48, 560);
-    cairo_curve_to(cr, BX + side * 46, 450, BX + side * 36, 380, BX + side * 32, 320);
-    cairo_curve_to(cr, BX + side * 30, 250, BX + side * 26, 190, BX + side * 24, 150);
-    cairo_line_to(cr, BX + side * 12, 150);
-    cairo_curve_to(cr, BX + side * 10, 220, BX + side * 6, 280, BX + side * 6, 330);
-    cairo_curve_to(cr, BX + side * 4, 400, BX + side * 2, 450, BX, 480);
+    for (int side : {-1, 1}) {
+      cairo_new_sub_path(cr);
+      cairo_move_to(cr, BX + side * 48, 560);
+      cairo_curve_to(cr, BX + side * 46, 450, BX + side * 36, 380, BX + side * 32, 320);
+      cairo_curve_to(cr, BX + side * 30, 250, BX + side * 26, 190, BX + side * 24, 150);
+      cairo_line_to(cr, BX + side * 12, 150);
+      cairo_curve_to(cr, BX + side * 10, 220, BX + side * 6, 280, BX + side * 6, 330);
+      cairo_curve_to(cr, BX + side * 4, 400, BX + side * 2, 450, BX, 480);
+      cairo_close_path(cr);
+      // Foot, pointed like a dancer's.
+      cairo_new_sub_path(cr);
+      cairo_move_to(cr, BX + side * 25, 160);
+      cairo_curve_to(cr, BX + side * 30, 130, BX + side * 26, 112, BX + side * 20, 104);
+      cairo_curve_to(cr, BX + side * 14, 112, BX + side * 10, 130, BX + side * 11, 160);
+      cairo_close_path(cr);
+      // Arm: shoulder, elbow, wrist; the hand by the hip.
+      limb(cr, BX + side * 48, 748, 12, BX + side * 66, 665, 10);
+      limb(cr, BX + side * 66, 665, 10, BX + side * 75, 602, 7.5);
+      draw::ellipse(cr, BX + side * 77, 590, 9, 13);
+    }
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, BX - 12, 778);
+    cairo_curve_to(cr, BX - 30, 770, BX - 50, 766, BX - 56, 748);
+    cairo_curve_to(cr, BX - 50, 720, BX - 44, 700, BX - 38, 680);
+    cairo_curve_to(cr, BX - 28, 650, BX - 28, 630, BX - 34, 600);
+    cairo_curve_to(cr, BX - 50, 570, BX - 52, 520, BX - 40, 480);
+    cairo_line_to(cr, BX + 40, 480);
+    cairo_curve_to(cr, BX + 52, 520, BX + 50, 570, BX + 34, 600);
+    cairo_curve_to(cr, BX + 28, 630, BX + 28, 650, BX + 38, 680);
+    cairo_curve_to(cr, BX + 44, 700, BX + 50, 720, BX + 56, 748);
+    cairo_curve_to(cr, BX + 50, 766, BX + 30, 770, BX + 12, 778);
     cairo_close_path(cr);
-    draw::fillShaded(cr, s, 2);
-    // Foot, pointed like a dancer's.
-    cairo_move_to(cr, BX + side * 25, 155);
-    cairo_curve_to(cr, BX + side * 30, 130, BX + side * 26, 112, BX + side * 20, 104);
-    cairo_curve_to(cr, BX + side * 14, 112, BX + side * 10, 130, BX + side * 11, 155);
-    cairo_close_path(cr);
-    draw::fillShaded(cr, s, 2);
-  }
-  // Arms: shoulder, elbow, wrist; hands by the hips.
+  };
+  parts();
+  draw::outline(cr, s.darker(0.45), 4);
+  parts();
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  draw::fillShaded(cr, s, 0);
+  // Fingers and knees, lightly.
   for (int side : {-1, 1}) {
-    limb(cr, BX + side * 48, 748, 12, BX + side * 66, 665, 10);
-    draw::fillShaded(cr, s, 2);
-    limb(cr, BX + side * 66, 665, 10, BX + side * 75, 602, 7.5);
-    draw::fillShaded(cr, s, 2);
-    draw::ellipse(cr, BX + side * 77, 590, 9, 13);
-    draw::fillShaded(cr, s, 2);
+    cairo_move_to(cr, BX + side * 72, 584);
+    cairo_line_to(cr, BX + side * 74, 578);
+    cairo_move_to(cr, BX + side * 78, 582);
+    cairo_line_to(cr, BX + side * 79, 577);
+    draw::outline(cr, s.darker(0.3), 1.5);
   }
-  // Torso.
-  cairo_new_path(cr);
-  cairo_move_to(cr, BX - 12, 778);
-  cairo_curve_to(cr, BX - 30, 770, BX - 50, 766, BX - 56, 748);
-  cairo_curve_to(cr, BX - 50, 720, BX - 44, 700, BX - 38, 680);
-  cairo_curve_to(cr, BX - 28, 650, BX - 28, 630, BX - 34, 600);
-  cairo_curve_to(cr, BX - 50, 570, BX - 52, 520, BX - 40, 480);
-  cairo_line_to(cr, BX + 40, 480);
-  cairo_curve_to(cr, BX + 52, 520, BX + 50, 570, BX + 34, 600);
-  cairo_curve_to(cr, BX + 28, 630, BX + 28, 650, BX + 38, 680);
-  cairo_curve_to(cr, BX + 44, 700, BX + 50, 720, BX + 56, 748);
-  cairo_curve_to(cr, BX + 50, 766, BX + 30, 770, BX + 12, 778);
-  cairo_close_path(cr);
-  draw::fillShaded(cr, s, 2);
   // A plain slip, so the body is dressed even with no dress on.
   cairo_new_path(cr);
   cairo_move_to(cr, BX - 42, 732);
