@@ -16,6 +16,32 @@ std::function<void(std::string_view)>& _traceSink() {
   static std::function<void(std::string_view)> sink;
   return sink;
 }
+
+// One event a line, tab-separated: a control character inside a field is written as an escape.
+void _appendField(std::string& line, std::string_view field) {
+  for (unsigned char c : field) {
+    if (c >= 0x20 && c != 0x7f) {
+      line += static_cast<char>(c);
+      continue;
+    }
+    static const char* const hex = "0123456789abcdef";
+    switch (c) {
+      case '\t':
+        line += "\\t";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      default:
+        line += "\\x";
+        line += hex[c >> 4];
+        line += hex[c & 15];
+    }
+  }
+}
 }  // namespace
 
 void logLine(std::string_view line) {
@@ -35,10 +61,10 @@ void trace(std::string_view kind, std::initializer_list<std::string_view> fields
   if (!sink) return;
   std::string line = std::to_string(Director::getInstance().getTotalFrames());
   line += '\t';
-  line += kind;
+  _appendField(line, kind);
   for (std::string_view f : fields) {
     line += '\t';
-    line += f;
+    _appendField(line, f);
   }
   sink(line);
 }

@@ -61,6 +61,10 @@ TEST_F(ErrorsTest, TraceAndLogLinesUseTheirSinks) {
   trace("effect", {"sfx/a.mp3", "loop=0", "handle=1"});
   trace("pause");
   EXPECT_EQ(traced, (std::vector<std::string>{"7\teffect\tsfx/a.mp3\tloop=0\thandle=1", "7\tpause"}));
+  // A field from outside (a catalogue's address, an error text) never splits a line or a field.
+  traced.clear();
+  trace("url", {"https://a.example/\nrm\t-rf\r\x01", "refused"});
+  EXPECT_EQ(traced, (std::vector<std::string>{"7\turl\thttps://a.example/\\nrm\\t-rf\\r\\x01\trefused"}));
   EXPECT_TRUE(traceEnabled());
   setTraceSink(nullptr);
   EXPECT_FALSE(traceEnabled());

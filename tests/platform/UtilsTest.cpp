@@ -66,7 +66,7 @@ TEST_F(UtilsServicesTest, OnlyWebAddressesAreOpened) {
                                  "itms-apps://itunes.apple.com/app/id1\trefused",
                                  "file:///etc/passwd\trefused",
                                  "javascript:alert(1)\trefused",
-                                 "https://example.com/\nrm -rf\trefused",
+                                 "https://example.com/\\nrm -rf\trefused",
                                  "market://details?id=salon\trefused",
                              }));
 }
