@@ -134,7 +134,7 @@ void Utils::rateUsGP() { UrlOpener::open("market://details?id=salon"); }
 
 void Utils::saveToPhotosAlbum(const std::string& fullPath, PhotoCallback callback) {
   auto saved = PhotoAlbum::save(fullPath);
-  engine::trace("photo", {saved ? *saved : fullPath, saved ? "saved" : "failed"});
+  engine::trace("photo", {fullPath, saved ? "saved" : "failed"});
   if (!saved) std::fprintf(stderr, "salon: cannot save %s to the photo album\n", fullPath.c_str());
   if (!callback) return;
   CallbackQueue::getInstance().post([callback = std::move(callback), ok = saved.has_value()] {

@@ -22,7 +22,8 @@ TEST_F(PhotoAlbumTest, EverySaveIsANewCopyInThePicturesFolder) {
   const std::string first = path("pictures/screenshot-1.jpg"), second = path("pictures/screenshot-2.jpg");
   EXPECT_EQ(readFile(first), "first look");
   EXPECT_EQ(readFile(second), "second look");
-  EXPECT_EQ(tracedOf("photo"), (std::vector<std::string>{first + "\tsaved", second + "\tsaved"}));
+  // The trace names the image the game handed over, as on failure.
+  EXPECT_EQ(tracedOf("photo"), (std::vector<std::string>{shot + "\tsaved", shot + "\tsaved"}));
 }
 
 TEST_F(PhotoAlbumTest, MissingImageFailsWithAnotherEvent) {
