@@ -51,7 +51,7 @@ const char* const _DASHES_40 = "----------------------------------------";
 
 void _printTrace(const std::string& message, const std::string& stack) {
   cclog("%s", _DASHES_40);
-  cclog("ERROR: %s\n", message.c_str());
+  cclog("%s\n", message.c_str());
   cclog("%s", stack.c_str());
   cclog("%s", _DASHES_40);
   engine::trace("error", {message});

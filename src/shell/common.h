@@ -22,7 +22,7 @@ class MoreGamesData;
 // printf-style; one line of the game log (through engine::logLine, which the host tees to --log).
 void cclog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The error trace handler: a line of 40 dashes, the error line and an empty line, the call stack, and
+// The error trace handler: a line of 40 dashes, the message and an empty line, the call stack, and
 // the dashes again. A shell::GameError prints the stack where it was thrown; anything else the stack of
 // the report.
 void __G__TRACKBACK__(const std::exception& error);

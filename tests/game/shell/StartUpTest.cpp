@@ -211,7 +211,7 @@ TEST_F(StartUpTest, AnErrorInAStepStopsTheSequenceAndIsTraced) {
   const std::string dashes(40, '-');
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(log[log.size() - 4], dashes);
-  EXPECT_EQ(log[log.size() - 3], "ERROR: the first scene broke\n");
+  EXPECT_EQ(log[log.size() - 3], "the first scene broke\n");
   EXPECT_EQ(log.back(), dashes);
 }
 

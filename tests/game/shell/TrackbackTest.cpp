@@ -10,12 +10,13 @@ namespace {
 
 class TrackbackTest : public ShellTest {
  protected:
-  // The four entries: dashes, the error line with an empty line after it, the stack, dashes.
+  // The four entries: dashes, the error line (the message alone) with an empty line after it, the
+  // stack, dashes.
   void expectEntries(const std::string& message) {
     const std::string dashes(40, '-');
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0], dashes);
-    EXPECT_EQ(log[1], "ERROR: " + message + "\n");
+    EXPECT_EQ(log[1], message + "\n");
     EXPECT_FALSE(log[2].empty());
     EXPECT_NE(log[2].back(), '\n');
     EXPECT_EQ(log[3], dashes);
