@@ -55,22 +55,25 @@ bool isSound(const Row& r) { return endsWith(r.path, ".mp3") || endsWith(r.path,
 
 // Images a player touches: their hit tests and the script's @PATH taps land on the centre.
 bool isTappable(const std::string& p) {
-  static const char* heads[] = {"characters/1a", "characters/2a", "characters/3a", "spa/tools/", "menu/",
-                                "moregames/mg", "moregames/close", "home/2.png", "dress/icons/", "makeup/16.png"};
+  static const char* heads[] = {"characters/1a", "characters/2a", "characters/3a",   "spa/tools/",
+                                "menu/",         "moregames/mg",  "moregames/close", "home/2.png",
+                                "dress/icons/",  "makeup/16.png"};
   for (const char* h : heads)
     if (startsWith(p, h)) {
       // Frames, backgrounds and watermarks of the menu folder are not touched, nor are shadows.
       if (p == "menu/1.png" || p == "menu/2.png" || p == "menu/3.png" || startsWith(p, "menu/share/i") ||
           p == "menu/share/bg.png" || p == "menu/share/3.png" || startsWith(p, "menu/rateus/") ||
-          endsWith(p, "b.png") || p == "spa/tools/1.png" || p == "spa/tools/1b.png" || p == "spa/tools/8c.png" ||
-          p == "spa/tools/6.png" || p == "spa/tools/14c.png" || p == "spa/tools/14d.png" || p == "spa/tools/14e.png")
+          endsWith(p, "b.png") || p == "spa/tools/1.png" || p == "spa/tools/1b.png" ||
+          p == "spa/tools/8c.png" || p == "spa/tools/6.png" || p == "spa/tools/14c.png" ||
+          p == "spa/tools/14d.png" || p == "spa/tools/14e.png")
         return false;
       return true;
     }
   // Makeup choosers, icons and bench tools: every image of the makeup folder that is not a face part.
-  if (startsWith(p, "makeup/") && p.find("makeup-") == std::string::npos && p.find("model-") == std::string::npos &&
-      p.find("earrings-") == std::string::npos && p.find("headdress-") == std::string::npos &&
-      p.find("necklace-") == std::string::npos && !endsWith(p, "b.png"))
+  if (startsWith(p, "makeup/") && p.find("makeup-") == std::string::npos &&
+      p.find("model-") == std::string::npos && p.find("earrings-") == std::string::npos &&
+      p.find("headdress-") == std::string::npos && p.find("necklace-") == std::string::npos &&
+      !endsWith(p, "b.png"))
     return true;
   return false;
 }
@@ -100,7 +103,8 @@ TEST_F(Content, EveryImageDecodesAtItsManifestSize) {
     ASSERT_NE(s, nullptr) << r.path << ": " << IMG_GetError();
     EXPECT_EQ(s->w, r.width) << r.path;
     EXPECT_EQ(s->h, r.height) << r.path;
-    if (isTappable(r.path)) EXPECT_EQ(alphaAt(s, s->w / 2, s->h / 2), 255) << r.path << " centre is not opaque";
+    if (isTappable(r.path))
+      EXPECT_EQ(alphaAt(s, s->w / 2, s->h / 2), 255) << r.path << " centre is not opaque";
     SDL_FreeSurface(s);
     ++checked;
   }
@@ -144,8 +148,12 @@ TEST_F(Content, SizesAgreeWithTheLayoutNumbers) {
     const char* path;
     int w, h;
   } cases[] = {
-      {"makeup/16.png", 89, 93},     {"menu/1.png", 141, 613},  {"menu/19.png", 97, 97},
-      {"menu/26.png", 97, 97},       {"spa/tools/7a.png", 150, 225}, {"backgrounds/background-1-2.jpg", 640, 1136},
+      {"makeup/16.png", 89, 93},
+      {"menu/1.png", 141, 613},
+      {"menu/19.png", 97, 97},
+      {"menu/26.png", 97, 97},
+      {"spa/tools/7a.png", 150, 225},
+      {"backgrounds/background-1-2.jpg", 640, 1136},
       {"backgrounds/background-1-3.jpg", 640, 960},
   };
   for (const Case& c : cases) {
@@ -153,6 +161,62 @@ TEST_F(Content, SizesAgreeWithTheLayoutNumbers) {
     ASSERT_NE(it, rows.end()) << c.path;
     EXPECT_EQ(it->width, c.w) << c.path;
     EXPECT_EQ(it->height, c.h) << c.path;
+  }
+}
+
+// Images that take one another's place on one layer must share its size, or a part jumps when it changes:
+// a layer's paint images, the face masks (one render texture), a category's big images, a tool and its
+// shadow.
+TEST_F(Content, ImagesThatReplaceEachOtherShareOneSize) {
+  const char* groups[] = {"spa/spa-cleanser.png|spa/spa-frosting.png|spa/spa-ice-mask.png",
+                          "makeup/hair/makeup-hair-",
+                          "makeup/pupil/makeup-pupil-",
+                          "makeup/eyebrow/makeup-brow-",
+                          "makeup/eyeline/makeup-eyeline-",
+                          "makeup/eyeshadow/makeup-eyeshadow-",
+                          "makeup/eyelash/makeup-eyelash-",
+                          "makeup/blusher/",
+                          "makeup/lipstick/",
+                          "makeup/earrings/earrings-",
+                          "makeup/headwear/headdress-",
+                          "makeup/necklace/necklace-",
+                          "dress/dress/",
+                          "dress/shoes/",
+                          "dress/capes/",
+                          "dress/gloves/",
+                          "dress/necklace/",
+                          "dress/scepter/",
+                          "dress/icons/",
+                          "spa/model-|spa/spa-skin-color-|makeup/model-"};
+  for (std::string group : groups) {
+    std::vector<std::string> heads;
+    for (size_t at; (at = group.find('|')) != std::string::npos; group.erase(0, at + 1))
+      heads.push_back(group.substr(0, at));
+    heads.push_back(group);
+    const Row* first = nullptr;
+    for (const Row& r : rows) {
+      bool member = false;
+      for (const auto& h : heads) member |= startsWith(r.path, h);
+      // The blusher and lipstick folders also hold their boxes, tools and icons: only the painted parts
+      // count.
+      if (member && (startsWith(r.path, "makeup/blusher/") || startsWith(r.path, "makeup/lipstick/")))
+        member = r.path.find("makeup-") != std::string::npos;
+      if (!member) continue;
+      if (!first) first = &r;
+      EXPECT_EQ(r.width, first->width) << r.path << " differs from " << first->path;
+      EXPECT_EQ(r.height, first->height) << r.path << " differs from " << first->path;
+    }
+    EXPECT_NE(first, nullptr) << heads[0];
+  }
+  // A bench tool's shadow "Nb.png" lies under "Na.png" at the same corner.
+  for (const Row& r : rows) {
+    if (!endsWith(r.path, "b.png") || !(startsWith(r.path, "spa/tools/") || startsWith(r.path, "makeup/")))
+      continue;
+    std::string tool = r.path.substr(0, r.path.size() - 5) + "a.png";
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& o) { return o.path == tool; });
+    if (it == rows.end() || r.path == "spa/tools/14b.png") continue;  // the cream bottle is no shadow
+    EXPECT_EQ(r.width, it->width) << r.path;
+    EXPECT_EQ(r.height, it->height) << r.path;
   }
 }
 
@@ -203,13 +267,15 @@ TEST_F(Content, ParticleFilesAreWellFormedPropertyLists) {
     }
     EXPECT_TRUE(open.empty()) << r.path;
     for (const char* key : {"maxParticles", "duration", "emitterType", "particleLifespan", "startColorRed",
-                            "startParticleSize", "speed", "angle", "gravityy", "maxRadius",
-                            "blendFuncSource", "blendFuncDestination", "textureFileName"})
-      EXPECT_NE(text.find(std::string("<key>") + key + "</key>"), std::string::npos) << r.path << " lacks " << key;
+                            "startParticleSize", "speed", "angle", "gravityy", "maxRadius", "blendFuncSource",
+                            "blendFuncDestination", "textureFileName"})
+      EXPECT_NE(text.find(std::string("<key>") + key + "</key>"), std::string::npos)
+          << r.path << " lacks " << key;
     auto t = text.find("<key>textureFileName</key>");
     auto s1 = text.find("<string>", t) + 8, s2 = text.find("</string>", s1);
     std::string texture = text.substr(s1, s2 - s1);
-    EXPECT_TRUE(fs::exists(fs::path(RESOLUTION + "/" + r.path).parent_path() / texture)) << r.path << ": " << texture;
+    EXPECT_TRUE(fs::exists(fs::path(RESOLUTION + "/" + r.path).parent_path() / texture))
+        << r.path << ": " << texture;
     ++checked;
   }
   EXPECT_EQ(checked, 22);

@@ -49,8 +49,8 @@ std::vector<std::string> sheetFolders(const std::vector<Entry>& entries) {
   return folders;
 }
 
-int writeContactSheet(const std::vector<Entry>& entries, const std::string& folder, const std::string& assetsDir,
-                      const std::string& outDir) {
+int writeContactSheet(const std::vector<Entry>& entries, const std::string& folder,
+                      const std::string& assetsDir, const std::string& outDir) {
   std::vector<const Entry*> items;
   for (const Entry& e : entries)
     if (e.isImage() && e.folder() == folder) items.push_back(&e);
@@ -63,8 +63,8 @@ int writeContactSheet(const std::vector<Entry>& entries, const std::string& fold
   cairo_set_font_size(cr, 28);
   cairo_move_to(cr, 16, 40);
   cairo_set_source_rgb(cr, 0.3, 0.1, 0.25);
-  std::string title = (folder.empty() ? std::string("(root)") : folder) + "  -  " + std::to_string(items.size()) +
-                      " images";
+  std::string title =
+      (folder.empty() ? std::string("(root)") : folder) + "  -  " + std::to_string(items.size()) + " images";
   cairo_show_text(cr, title.c_str());
   int failures = 0;
   for (size_t i = 0; i < items.size(); ++i) {

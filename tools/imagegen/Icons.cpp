@@ -11,7 +11,8 @@ namespace content::icons {
 
 namespace p = placement;
 
-void fit(cairo_t* cr, double sx, double sy, double sw, double sh, double dx, double dy, double dw, double dh) {
+void fit(cairo_t* cr, double sx, double sy, double sw, double sh, double dx, double dy, double dw,
+         double dh) {
   double s = std::min(dw / sw, dh / sh);
   cairo_translate(cr, dx + (dw - sw * s) / 2, dy + (dh - sh * s) / 2);
   cairo_scale(cr, s, s);
@@ -128,7 +129,8 @@ void earringIcon(cairo_t* cr, double w, double h, int n) {
 }
 
 void headwearIcon(cairo_t* cr, double w, double h, int n) {
-  itemIcon(cr, w, h, Colour::hex(0xf5c542), 180, 680, 280, 200, [&](cairo_t* g) { jewels::drawHeadwear(g, n); });
+  itemIcon(cr, w, h, Colour::hex(0xf5c542), 180, 680, 280, 200,
+           [&](cairo_t* g) { jewels::drawHeadwear(g, n); });
 }
 
 }  // namespace content::icons

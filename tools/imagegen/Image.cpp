@@ -10,7 +10,9 @@
 namespace content {
 
 Image::Image(int width, int height)
-    : _surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), _width(width), _height(height) {}
+    : _surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      _width(width),
+      _height(height) {}
 
 Image::~Image() { cairo_surface_destroy(_surface); }
 
@@ -88,7 +90,8 @@ static cairo_surface_t* readJpeg(const std::string& path) {
     JSAMPROW rp = row.data();
     jpeg_read_scanlines(&cinfo, &rp, 1);
     auto* px = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = 0; x < w; ++x) px[x] = 0xff000000u | (row[x * 3] << 16) | (row[x * 3 + 1] << 8) | row[x * 3 + 2];
+    for (int x = 0; x < w; ++x)
+      px[x] = 0xff000000u | (row[x * 3] << 16) | (row[x * 3 + 1] << 8) | row[x * 3 + 2];
   }
   cairo_surface_mark_dirty(s);
   jpeg_finish_decompress(&cinfo);

@@ -14,9 +14,9 @@ using draw::set;
 namespace {
 
 const Colour GOLD = Colour::hex(0xf5c542), SILVER = Colour::hex(0xdfe6ee), ROSE = Colour::hex(0xf3b3a6);
-const Colour GEMS[] = {Colour::hex(0xff4f7b), Colour::hex(0x4fa3ff), Colour::hex(0x5fd98a), Colour::hex(0xb46cff),
-                       Colour::hex(0xff9f2e), Colour::hex(0x3fe0e0), Colour::hex(0xff6fcf), Colour::hex(0xffe14f),
-                       Colour::hex(0xe8354a)};
+const Colour GEMS[] = {Colour::hex(0xff4f7b), Colour::hex(0x4fa3ff), Colour::hex(0x5fd98a),
+                       Colour::hex(0xb46cff), Colour::hex(0xff9f2e), Colour::hex(0x3fe0e0),
+                       Colour::hex(0xff6fcf), Colour::hex(0xffe14f), Colour::hex(0xe8354a)};
 
 Colour metal(int n) { return n % 3 == 0 ? GOLD : n % 3 == 1 ? SILVER : ROSE; }
 Colour gem(int n) { return GEMS[(n * 5) % 9]; }
@@ -62,7 +62,8 @@ void earring(cairo_t* cr, int n, double x, double y, double s) {
         cairo_line_to(cr, x + i * 12 * s, y - (40 + std::abs(i) * -6) * s);
       }
       chain(cr, m, 2 * s);
-      for (int i = -2; i <= 2; ++i) draw::gem(cr, x + i * 12 * s, y - (48 - std::abs(i) * 6) * s, 6 * s, gem(n + i));
+      for (int i = -2; i <= 2; ++i)
+        draw::gem(cr, x + i * 12 * s, y - (48 - std::abs(i) * 6) * s, 6 * s, gem(n + i));
       draw::gem(cr, x, y - 10 * s, 7 * s, g);
       break;
     default:  // star or heart dangle
@@ -292,14 +293,30 @@ void drawEarrings(cairo_t* cr, int n) {
 void drawHeadwear(cairo_t* cr, int n) {
   const Colour m = metal(n), g = gem(n);
   switch ((n - 1) % 8) {
-    case 0: crown(cr, GOLD, g, 5, 70, false); break;
-    case 1: tiara(cr, SILVER, g, false); break;
-    case 2: wreath(cr, n); break;
-    case 3: crown(cr, ROSE, Colour::hex(0xff4f7b), 4, 56, true); break;
-    case 4: tiara(cr, GOLD, g, true); break;
-    case 5: bowBand(cr, gem(n + 1)); break;
-    case 6: crown(cr, m, g, 7, 50, false); break;
-    default: tiara(cr, m, g, n % 2); break;
+    case 0:
+      crown(cr, GOLD, g, 5, 70, false);
+      break;
+    case 1:
+      tiara(cr, SILVER, g, false);
+      break;
+    case 2:
+      wreath(cr, n);
+      break;
+    case 3:
+      crown(cr, ROSE, Colour::hex(0xff4f7b), 4, 56, true);
+      break;
+    case 4:
+      tiara(cr, GOLD, g, true);
+      break;
+    case 5:
+      bowBand(cr, gem(n + 1));
+      break;
+    case 6:
+      crown(cr, m, g, 7, 50, false);
+      break;
+    default:
+      tiara(cr, m, g, n % 2);
+      break;
   }
 }
 

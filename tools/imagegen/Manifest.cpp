@@ -31,7 +31,8 @@ std::vector<Entry> readManifest(const std::string& file) {
     std::stringstream ss(line);
     std::string cell;
     while (std::getline(ss, cell, '\t')) cells.push_back(cell);
-    if (cells.size() != 4) throw std::runtime_error(file + ":" + std::to_string(number) + ": expected 4 columns");
+    if (cells.size() != 4)
+      throw std::runtime_error(file + ":" + std::to_string(number) + ": expected 4 columns");
     Entry e;
     e.path = cells[0];
     if (cells[1] != "-") e.width = std::stoi(cells[1]);

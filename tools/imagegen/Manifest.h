@@ -8,7 +8,7 @@ namespace content {
 
 struct Entry {
   std::string path;
-  int width = 0;   // pixels; 0 for files that are not images
+  int width = 0;  // pixels; 0 for files that are not images
   int height = 0;
   std::string what;
 

@@ -17,10 +17,11 @@ namespace {
 
 constexpr double BX = p::MAKEUP_ON_MODEL.x + p::FACE_CX * p::MAKEUP_SCALE;
 
-const unsigned DRESS_COLOURS[] = {0xff7fb0, 0x7fb8ff, 0xb48aff, 0xffd166, 0x6fe0b8, 0xff8a7a, 0xe04a6a, 0x4a6ae0,
-                                  0xffffff, 0xf0a0e0, 0x9ad0ff, 0xffb3c6, 0x5ad0d0, 0xc0e070, 0xff6a3a, 0x8a4ad0,
-                                  0xfff0a0, 0xd03a8a, 0x3ab07a, 0xf8c8a8, 0xb0b8ff, 0xff99cc, 0x70d0ff, 0xe8e0ff,
-                                  0xffc04a, 0xa0f0d0, 0xd85a5a, 0x6a8aff, 0xffa0a0, 0xc8a0ff, 0x90e090, 0xffe0f0};
+const unsigned DRESS_COLOURS[] = {0xff7fb0, 0x7fb8ff, 0xb48aff, 0xffd166, 0x6fe0b8, 0xff8a7a, 0xe04a6a,
+                                  0x4a6ae0, 0xffffff, 0xf0a0e0, 0x9ad0ff, 0xffb3c6, 0x5ad0d0, 0xc0e070,
+                                  0xff6a3a, 0x8a4ad0, 0xfff0a0, 0xd03a8a, 0x3ab07a, 0xf8c8a8, 0xb0b8ff,
+                                  0xff99cc, 0x70d0ff, 0xe8e0ff, 0xffc04a, 0xa0f0d0, 0xd85a5a, 0x6a8aff,
+                                  0xffa0a0, 0xc8a0ff, 0x90e090, 0xffe0f0};
 const unsigned CAPE_COLOURS[] = {0xc0203a, 0x3a4ac0, 0x8a2ab0, 0x1a8a6a, 0xffffff, 0xff8ab8,
                                  0xe0a020, 0x203060, 0x70c0ff, 0xb0306a, 0xf0e0ff, 0x5a2a8a};
 const unsigned ACCENTS[] = {0xf5c542, 0xffffff, 0xff4f7b, 0x4fa3ff, 0xb46cff, 0x5fd98a};
@@ -107,7 +108,8 @@ void decorate(cairo_t* cr, int n, const Colour& c, int style) {
   draw::Random r(n);
   switch (n % 5) {
     case 0:
-      for (int i = 0; i < 30; ++i) draw::sparkle(cr, BX + r.range(-250, 250), r.range(100, 620), r.range(5, 11), accent);
+      for (int i = 0; i < 30; ++i)
+        draw::sparkle(cr, BX + r.range(-250, 250), r.range(100, 620), r.range(5, 11), accent);
       break;
     case 1:  // lace hem
       for (int i = 0; i < 30; ++i) {
@@ -218,7 +220,8 @@ void drawCape(cairo_t* cr, int n) {
       draw::fillFlat(cr, Colour::hex(0x222222));
     }
   } else {
-    for (int i = 0; i < 12; ++i) draw::sparkle(cr, BX - 250 + i * 45, 150 + (i % 3) * 90, 7, Colour::hex(0xf5c542));
+    for (int i = 0; i < 12; ++i)
+      draw::sparkle(cr, BX - 250 + i * 45, 150 + (i % 3) * 90, 7, Colour::hex(0xf5c542));
   }
 }
 
@@ -302,7 +305,9 @@ void drawGloves(cairo_t* cr, int n) {
 
 void drawSceptre(cairo_t* cr, int n) {
   const double x = BX + 77;
-  const Colour m = n % 3 == 1 ? Colour::hex(0xdfe6ee) : n % 3 == 2 ? Colour::hex(0xf3b3a6) : Colour::hex(0xf5c542);
+  const Colour m = n % 3 == 1   ? Colour::hex(0xdfe6ee)
+                   : n % 3 == 2 ? Colour::hex(0xf3b3a6)
+                                : Colour::hex(0xf5c542);
   const Colour g = Colour::hex(ACCENTS[(n + 2) % 6]).mix(Colour::hex(0xff4f7b), 0.3);
   draw::roundRect(cr, x - 6, 410, 12, 350, 6);
   draw::fillShaded(cr, m, 2.5);
@@ -371,8 +376,8 @@ bool paint(cairo_t* cr, const Entry& e) {
       {"dress/shoes/shoes-0", "dress/icons/shoes/", p::SHOES, drawShoes, 0, -10, 108, 82},
       {"dress/capes/capes-0", "dress/icons/capes/", p::CAPE, drawCape, BX - 300, 95, 600, 700},
       {"dress/gloves/gloves-0", "dress/icons/gloves/", p::GLOVES, drawGloves, BX - 95, 570, 190, 150},
-      {"dress/necklace/necklace-0", "dress/icons/necklace/", p::DRESS_NECKLACE, jewels::drawNecklaceOnModel, BX - 30,
-       712, 60, 62},
+      {"dress/necklace/necklace-0", "dress/icons/necklace/", p::DRESS_NECKLACE, jewels::drawNecklaceOnModel,
+       BX - 30, 712, 60, 62},
       {"dress/scepter/hand-0", "dress/icons/scepter/", p::SCEPTRE, drawSceptre, BX + 77 - 60, 400, 120, 420},
   };
   for (const Kind& k : kinds) {

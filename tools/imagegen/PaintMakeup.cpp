@@ -15,7 +15,8 @@ using draw::set;
 
 namespace {
 
-const unsigned PUPILS[] = {0x3b86e0, 0x38a35a, 0x7a4520, 0x9a7a3a, 0x8a9aaa, 0x8a5cd6, 0x2fc4c8, 0xd08a20, 0xf06aa8};
+const unsigned PUPILS[] = {0x3b86e0, 0x38a35a, 0x7a4520, 0x9a7a3a, 0x8a9aaa,
+                           0x8a5cd6, 0x2fc4c8, 0xd08a20, 0xf06aa8};
 const unsigned BROWS[] = {0x5a3a26, 0x2a2026, 0x9a6a44, 0x8e3a22, 0xc9a05a, 0x8a8a90};
 const unsigned LINERS[] = {0x1c141c, 0x5a3420, 0x1f2d6e, 0x6a2a8a, 0x1f8a5a, 0xc8962a};
 const unsigned SHADOWS[] = {0xb48ae6, 0xf08aa8, 0xf8b08a, 0xe8c050, 0x7ab8f0,
@@ -109,7 +110,8 @@ void blusherBox(cairo_t* cr, double w, double h, const Colour& c, bool starry) {
   draw::ellipse(cr, w / 2, h * 0.33, w * 0.36, h * 0.19);
   draw::fillShaded(cr, c, 2);
   if (starry)
-    for (int i = 0; i < 5; ++i) draw::sparkle(cr, w * 0.25 + i * w * 0.12, h * 0.3 + (i % 2) * 8, 6, Colour::hex(0xffffff));
+    for (int i = 0; i < 5; ++i)
+      draw::sparkle(cr, w * 0.25 + i * w * 0.12, h * 0.3 + (i % 2) * 8, 6, Colour::hex(0xffffff));
   draw::roundRect(cr, 8, h * 0.55, w - 16, h * 0.4, 14);
   draw::fillShaded(cr, starry ? Colour::hex(0x8a5cd6) : Colour::hex(0xffffff), 3);
   draw::roundRect(cr, 18, h * 0.6, w - 36, h * 0.28, 8);
@@ -147,7 +149,8 @@ void lipstick(cairo_t* cr, double w, double h, const Colour& c, bool starry, dou
   draw::fillShaded(cr, c, 2.5);
   draw::gloss(cr, tipX - 7, (110 + tipY) / 2, 3, 20, 0.6);
   if (starry)
-    for (int i = 0; i < 4; ++i) draw::sparkle(cr, tipX - 8 + i * 5, 30 + i * 12, 7, Colour::hex(0xffffff, 0.9));
+    for (int i = 0; i < 4; ++i)
+      draw::sparkle(cr, tipX - 8 + i * 5, 30 + i * 12, 7, Colour::hex(0xffffff, 0.9));
   draw::heart(cr, tipX, 46, 12);
   draw::fillFlat(cr, Colour::hex(0xffffff, 0.85));
 }
@@ -256,7 +259,8 @@ bool paintMakeup(cairo_t* cr, const Entry& e) {
     at(cr, p::EYELINE);
     queen::drawEyeliner(cr, Colour::hex(LINERS[n - 1]), n);
   } else if (starts(s, "makeup/eyeline/")) {
-    icons::swatchIcon(cr, w, h, Colour::hex(LINERS[numberAfter(s, "makeup/eyeline/") - 1]), icons::Swatch::Line);
+    icons::swatchIcon(cr, w, h, Colour::hex(LINERS[numberAfter(s, "makeup/eyeline/") - 1]),
+                      icons::Swatch::Line);
   } else if (s == "makeup/eyeshadow/5a.png" || s == "makeup/eyeshadow/5b.png") {
     auto tool = [&](cairo_t* c) { applicator(c, w, h, Colour::hex(0xb48ae6)); };
     s[s.size() - 5] == 'b' ? shadowOf(cr, tool) : tool(cr);
@@ -265,12 +269,14 @@ bool paintMakeup(cairo_t* cr, const Entry& e) {
     at(cr, p::EYESHADOW);
     queen::drawEyeshadow(cr, Colour::hex(SHADOWS[n - 1]), n % 3 == 0);
   } else if (starts(s, "makeup/eyeshadow/")) {
-    icons::swatchIcon(cr, w, h, Colour::hex(SHADOWS[numberAfter(s, "makeup/eyeshadow/") - 1]), icons::Swatch::Powder);
+    icons::swatchIcon(cr, w, h, Colour::hex(SHADOWS[numberAfter(s, "makeup/eyeshadow/") - 1]),
+                      icons::Swatch::Powder);
   } else if (starts(s, "makeup/eyelash/color/6")) {
     auto tool = [&](cairo_t* c) { palette(c, w, h, LASHES, 5); };
     s[s.size() - 5] == 'b' ? shadowOf(cr, tool) : tool(cr);
   } else if (starts(s, "makeup/eyelash/color/")) {
-    icons::swatchIcon(cr, w, h, Colour::hex(LASHES[numberAfter(s, "makeup/eyelash/color/") - 1]), icons::Swatch::Drop);
+    icons::swatchIcon(cr, w, h, Colour::hex(LASHES[numberAfter(s, "makeup/eyelash/color/") - 1]),
+                      icons::Swatch::Drop);
   } else if (starts(s, "makeup/eyelash/shape/7")) {
     auto tool = [&](cairo_t* c) { mascara(c, w, h, Colour::hex(0x141014)); };
     s[s.size() - 5] == 'b' ? shadowOf(cr, tool) : tool(cr);
@@ -293,11 +299,13 @@ bool paintMakeup(cairo_t* cr, const Entry& e) {
     queen::drawBlusher(cr, Colour::hex(BLUSH[n - 1]), n > 5);
   } else if (starts(s, "makeup/blusher/")) {
     int n = std::stoi(s.substr(s.rfind('/') + 1));
-    icons::swatchIcon(cr, w, h, Colour::hex(BLUSH[n - 1]), n > 5 ? icons::Swatch::Starry : icons::Swatch::Powder);
+    icons::swatchIcon(cr, w, h, Colour::hex(BLUSH[n - 1]),
+                      n > 5 ? icons::Swatch::Starry : icons::Swatch::Powder);
   } else if (starts(s, "makeup/lipstick/normal/12") || starts(s, "makeup/lipstick/starry/13")) {
     bool starry = s.find("starry") != std::string::npos;
     auto tool = [&](cairo_t* c) {
-      lipstick(c, w, h, Colour::hex(starry ? 0xff70b0 : 0xd8283c), starry, starry ? 48 : 47, starry ? 166 : 162);
+      lipstick(c, w, h, Colour::hex(starry ? 0xff70b0 : 0xd8283c), starry, starry ? 48 : 47,
+               starry ? 166 : 162);
     };
     s[s.size() - 5] == 'b' ? shadowOf(cr, tool) : tool(cr);
   } else if (s.find("makeup-lipstick-") != std::string::npos) {

@@ -123,7 +123,8 @@ void menuButton(cairo_t* cr, int n, double w, double h) {
       break;
     case 11:
       draw::roundButton(cr, cx, cy, r, PINK);
-      for (int i = -1; i <= 1; ++i) draw::roundRect(cr, cx - 18 * s, cy + i * 12 * s - 3.5 * s, 36 * s, 7 * s, 3.5 * s);
+      for (int i = -1; i <= 1; ++i)
+        draw::roundRect(cr, cx - 18 * s, cy + i * 12 * s - 3.5 * s, 36 * s, 7 * s, 3.5 * s);
       glyphFill(cr, PINK);
       break;
     case 12:
@@ -134,7 +135,8 @@ void menuButton(cairo_t* cr, int n, double w, double h) {
     case 13:
       draw::roundButton(cr, cx, cy, r, BLUE);
       for (int i = 0; i < 4; ++i)
-        draw::roundRect(cr, cx - 17 * s + (i % 2) * 19 * s, cy - 17 * s + (i / 2) * 19 * s, 15 * s, 15 * s, 4 * s);
+        draw::roundRect(cr, cx - 17 * s + (i % 2) * 19 * s, cy - 17 * s + (i / 2) * 19 * s, 15 * s, 15 * s,
+                        4 * s);
       glyphFill(cr, BLUE);
       break;
     case 14:
@@ -185,20 +187,45 @@ void tile(cairo_t* cr, double w, double h, const Colour& c) {
 
 void categoryButton(cairo_t* cr, int category, double w, double h) {
   constexpr double BX = p::MAKEUP_ON_MODEL.x + p::FACE_CX * p::MAKEUP_SCALE;
-  const Colour colours[] = {PINK, PURPLE, Colour::hex(0xd0386a), BLUE, GOLD, Colour::hex(0x38c6c0), ORANGE, GREEN};
+  const Colour colours[] = {PINK,   PURPLE, Colour::hex(0xd0386a), BLUE, GOLD, Colour::hex(0x38c6c0),
+                            ORANGE, GREEN};
   tile(cr, w, h, colours[category]);
   cairo_save(cr);
   draw::roundRect(cr, 9, 9, w - 18, h - 18, 13);
   cairo_clip(cr);
   switch (category) {
-    case 0: icons::fit(cr, BX - 280, 85, 560, 690, 12, 12, w - 24, h - 24); outfits::drawDress(cr, 1); break;
-    case 1: icons::fit(cr, 0, -10, 108, 82, 12, 12, w - 24, h - 24); outfits::drawShoeProfile(cr, 1); break;
-    case 2: icons::fit(cr, BX - 300, 95, 600, 700, 12, 12, w - 24, h - 24); outfits::drawCape(cr, 1); break;
-    case 3: icons::fit(cr, BX - 95, 570, 190, 150, 12, 12, w - 24, h - 24); outfits::drawGloves(cr, 1); break;
-    case 4: icons::fit(cr, BX - 30, 712, 60, 62, 12, 12, w - 24, h - 24); jewels::drawNecklaceOnModel(cr, 2); break;
-    case 5: icons::fit(cr, p::FACE_CX - p::EAR_X - 50, 400, 100, 130, 12, 12, w - 24, h - 24); jewels::drawEarrings(cr, 3); break;
-    case 6: icons::fit(cr, 180, 680, 280, 200, 12, 12, w - 24, h - 24); jewels::drawHeadwear(cr, 1); break;
-    default: icons::fit(cr, BX + 17, 400, 120, 420, 12, 12, w - 24, h - 24); outfits::drawSceptre(cr, 2); break;
+    case 0:
+      icons::fit(cr, BX - 280, 85, 560, 690, 12, 12, w - 24, h - 24);
+      outfits::drawDress(cr, 1);
+      break;
+    case 1:
+      icons::fit(cr, 0, -10, 108, 82, 12, 12, w - 24, h - 24);
+      outfits::drawShoeProfile(cr, 1);
+      break;
+    case 2:
+      icons::fit(cr, BX - 300, 95, 600, 700, 12, 12, w - 24, h - 24);
+      outfits::drawCape(cr, 1);
+      break;
+    case 3:
+      icons::fit(cr, BX - 95, 570, 190, 150, 12, 12, w - 24, h - 24);
+      outfits::drawGloves(cr, 1);
+      break;
+    case 4:
+      icons::fit(cr, BX - 30, 712, 60, 62, 12, 12, w - 24, h - 24);
+      jewels::drawNecklaceOnModel(cr, 2);
+      break;
+    case 5:
+      icons::fit(cr, p::FACE_CX - p::EAR_X - 50, 400, 100, 130, 12, 12, w - 24, h - 24);
+      jewels::drawEarrings(cr, 3);
+      break;
+    case 6:
+      icons::fit(cr, 180, 680, 280, 200, 12, 12, w - 24, h - 24);
+      jewels::drawHeadwear(cr, 1);
+      break;
+    default:
+      icons::fit(cr, BX + 17, 400, 120, 420, 12, 12, w - 24, h - 24);
+      outfits::drawSceptre(cr, 2);
+      break;
   }
   cairo_restore(cr);
   draw::gloss(cr, w * 0.4, h * 0.8, w * 0.28, h * 0.07, 0.6);
@@ -250,7 +277,8 @@ void rateCard(cairo_t* cr, double w, double h, bool qev) {
   draw::text(cr, "Enjoying the salon?", w / 2, h * (0.47 + lift), size, c.darker(0.3));
   stars(cr, w / 2, h * (0.34 + lift), u * 0.055);
   double s2 = draw::fitText(cr, "Give us five stars!", w * 0.7, u * 0.06, false);
-  draw::text(cr, "Give us five stars!", w / 2, h * (0.24 + lift), s2, Colour::hex(0x6a4a5a), Colour{}, 0, false);
+  draw::text(cr, "Give us five stars!", w / 2, h * (0.24 + lift), s2, Colour::hex(0x6a4a5a), Colour{}, 0,
+             false);
 }
 
 void photoFrame(cairo_t* cr, double w, double h) {
@@ -295,8 +323,9 @@ bool paintMenus(cairo_t* cr, const Entry& e) {
     } else if (name == "2.png") {
       pill(cr, w, h, GREEN, "Save");
     } else if (name == "3.png") {
-      draw::text(cr, "Royal Glam Salon", w / 2, h / 2, draw::fitText(cr, "Royal Glam Salon", w * 0.9, h * 0.5),
-                 Colour::hex(0xffffff, 0.85), Colour::hex(0xd0386a, 0.6), 3);
+      draw::text(cr, "Royal Glam Salon", w / 2, h / 2,
+                 draw::fitText(cr, "Royal Glam Salon", w * 0.9, h * 0.5), Colour::hex(0xffffff, 0.85),
+                 Colour::hex(0xd0386a, 0.6), 3);
     } else {
       photoFrame(cr, w, h);
     }

@@ -63,7 +63,8 @@ void drop(cairo_t* cr, double w) {
 }
 
 void puff(cairo_t* cr, double w) {
-  const double spots[][3] = {{0.5, 0.5, 0.3}, {0.32, 0.45, 0.2}, {0.68, 0.46, 0.21}, {0.45, 0.66, 0.2}, {0.6, 0.3, 0.18}};
+  const double spots[][3] = {
+      {0.5, 0.5, 0.3}, {0.32, 0.45, 0.2}, {0.68, 0.46, 0.21}, {0.45, 0.66, 0.2}, {0.6, 0.3, 0.18}};
   for (const auto& s : spots) {
     double x = s[0] * w, y = s[1] * w, r = s[2] * w;
     cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);

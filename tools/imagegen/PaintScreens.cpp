@@ -41,7 +41,8 @@ void queenInFull(cairo_t* cr, int character, const Outfit& o) {
   cairo_restore(cr);
 }
 
-const Outfit OUTFITS[] = {{}, {9, 4, 1, 4, 1, 2, 0xe0405a}, {18, 8, 3, 1, 5, 0, 0xc0305a}, {26, 6, 5, 3, 2, 0, 0xe0505a}};
+const Outfit OUTFITS[] = {
+    {}, {9, 4, 1, 4, 1, 2, 0xe0405a}, {18, 8, 3, 1, 5, 0, 0xc0305a}, {26, 6, 5, 3, 2, 0, 0xe0505a}};
 
 void namePlaque(cairo_t* cr, double w, double h, const std::string& name, const Colour& c) {
   // A ribbon banner with folded ends.
@@ -123,7 +124,8 @@ bool paintScreens(cairo_t* cr, const Entry& e) {
       cairo_translate(cr, w / 2 - BX, 18 - 87);
       queenInFull(cr, n, OUTFITS[n]);
     } else {
-      const Colour c[] = {Colour::hex(0xff6fa8), Colour::hex(0xff6fa8), Colour::hex(0xa070e8), Colour::hex(0x38b070)};
+      const Colour c[] = {Colour::hex(0xff6fa8), Colour::hex(0xff6fa8), Colour::hex(0xa070e8),
+                          Colour::hex(0x38b070)};
       namePlaque(cr, w, h, std::string("Queen ") + queen::look(n).name, c[n]);
     }
     return true;

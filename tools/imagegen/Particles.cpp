@@ -200,9 +200,8 @@ std::map<std::string, System> systems() {
 // The iPad class measures in pixels of a frame twice as large.
 System doubled(System s) {
   for (double* v : {&s.startSize, &s.startSizeVar, &s.finishSizeVar, &s.speed, &s.speedVar, &s.gravityX,
-                    &s.gravityY, &s.radialAccel, &s.radialAccelVar, &s.tangentialAccel,
-                    &s.tangentialAccelVar, &s.posVarX, &s.posVarY, &s.maxRadius, &s.maxRadiusVar,
-                    &s.minRadius, &s.minRadiusVar})
+                    &s.gravityY, &s.radialAccel, &s.radialAccelVar, &s.tangentialAccel, &s.tangentialAccelVar,
+                    &s.posVarX, &s.posVarY, &s.maxRadius, &s.maxRadiusVar, &s.minRadius, &s.minRadiusVar})
     *v *= 2;
   if (s.finishSize >= 0) s.finishSize *= 2;
   return s;
@@ -210,7 +209,9 @@ System doubled(System s) {
 
 class PlistWriter {
  public:
-  void real(const std::string& k, double v) { _out << "\t<key>" << k << "</key>\n\t<real>" << v << "</real>\n"; }
+  void real(const std::string& k, double v) {
+    _out << "\t<key>" << k << "</key>\n\t<real>" << v << "</real>\n";
+  }
   void integer(const std::string& k, int v) {
     _out << "\t<key>" << k << "</key>\n\t<integer>" << v << "</integer>\n";
   }

@@ -10,20 +10,20 @@ struct Spot {
 };
 
 // Spa and makeup scenes: children of the background layer (scene_spa, scene_makeup layout tables).
-inline constexpr Spot MODEL{-13, -109};        // "spa/model-N", "makeup/model-N", "spa/spa-skin-color-N"
-inline constexpr Spot BRA{92, -79};            // "spa/bra.png"
-inline constexpr Spot CLOSED_EYES{174, 545};   // "spa/spa-closedeyes-N", "spa/spa-closedeyes-suncream-N"
-inline constexpr Spot SPA_HAIR{91, 530};       // "spa/spa-hairN"
-inline constexpr Spot TOWEL{97, 679};          // "spa/spa-towel.png"
-inline constexpr Spot DIRT{208, 357};          // "spa/spa-dirty.png"
-inline constexpr Spot ACNE{253, 357};          // "spa/spa-acne.png"
-inline constexpr Spot SPA_BROWS{196, 616};     // "spa/spa-brown-N", plucked in the band (198, 620, 248, 50)
-inline constexpr Spot FACE_MASK{161, 359};     // "spa/spa-cleanser.png", frosting, ice mask
+inline constexpr Spot MODEL{-13, -109};          // "spa/model-N", "makeup/model-N", "spa/spa-skin-color-N"
+inline constexpr Spot BRA{92, -79};              // "spa/bra.png"
+inline constexpr Spot CLOSED_EYES{174, 545};     // "spa/spa-closedeyes-N", "spa/spa-closedeyes-suncream-N"
+inline constexpr Spot SPA_HAIR{91, 530};         // "spa/spa-hairN"
+inline constexpr Spot TOWEL{97, 679};            // "spa/spa-towel.png"
+inline constexpr Spot DIRT{208, 357};            // "spa/spa-dirty.png"
+inline constexpr Spot ACNE{253, 357};            // "spa/spa-acne.png"
+inline constexpr Spot SPA_BROWS{196, 616};       // "spa/spa-brown-N", plucked in the band (198, 620, 248, 50)
+inline constexpr Spot FACE_MASK{161, 359};       // "spa/spa-cleanser.png", frosting, ice mask
 inline constexpr Spot EYE_MASK_LEFT{161, 503};   // "spa/spa-eyemask-left.png" on the left eye
 inline constexpr Spot EYE_MASK_RIGHT{322, 503};  // the same image on the right eye
-inline constexpr Spot CREAM_BOTTLE{447, 377};  // "spa/tools/14b.png"
-inline constexpr Spot CREAM_SPOT{416, 449};    // "spa/tools/14d.png"
-inline constexpr Spot FINGER{298, 193};        // "spa/tools/14e.png"
+inline constexpr Spot CREAM_BOTTLE{447, 377};    // "spa/tools/14b.png"
+inline constexpr Spot CREAM_SPOT{416, 449};      // "spa/tools/14d.png"
+inline constexpr Spot FINGER{298, 193};          // "spa/tools/14e.png"
 
 // Makeup layer (at the background layer's origin, scene_makeup).
 inline constexpr Spot BLUSHER{155, 414};
@@ -91,23 +91,35 @@ struct BenchSpot {
   double x, y;
 };
 inline constexpr BenchSpot SPA_BENCH[] = {
-    {"spa/tools/2.png", 1, 60, 100},    {"spa/tools/3a.png", 1, 282, 105},  {"spa/tools/1.png", 1, 485, -547},
-    {"spa/tools/4.png", 2, 30, 105},    {"spa/tools/5.png", 2, 230, 100},   {"spa/tools/1.png", 2, 485, -547},
-    {"spa/tools/7a.png", 3, 50, 95},    {"spa/tools/9a.png", 3, 270, 100},  {"spa/tools/8a.png", 3, 400, 100},
-    {"spa/tools/10.png", 4, 15, 110},   {"spa/tools/11.png", 4, 70, 115},   {"spa/tools/12.png", 4, 258, 119},
-    {"spa/tools/12b.png", 4, 266, 128}, {"spa/tools/12b.png", 4, 336, 128}, {"spa/tools/1.png", 4, 485, -547},
-    {"spa/tools/14a.png", 5, 275, 110}, {"spa/tools/15.png", 6, 10, 110},   {"spa/tools/16a.png", 6, 155, 112},
-    {"spa/tools/17.png", 6, 290, 105},  {"spa/tools/18a.png", 6, 440, 100}, {"menu/28.png", 6, 571, 101},
+    {"spa/tools/2.png", 1, 60, 100},    {"spa/tools/3a.png", 1, 282, 105},
+    {"spa/tools/1.png", 1, 485, -547},  {"spa/tools/4.png", 2, 30, 105},
+    {"spa/tools/5.png", 2, 230, 100},   {"spa/tools/1.png", 2, 485, -547},
+    {"spa/tools/7a.png", 3, 50, 95},    {"spa/tools/9a.png", 3, 270, 100},
+    {"spa/tools/8a.png", 3, 400, 100},  {"spa/tools/10.png", 4, 15, 110},
+    {"spa/tools/11.png", 4, 70, 115},   {"spa/tools/12.png", 4, 258, 119},
+    {"spa/tools/12b.png", 4, 266, 128}, {"spa/tools/12b.png", 4, 336, 128},
+    {"spa/tools/1.png", 4, 485, -547},  {"spa/tools/14a.png", 5, 275, 110},
+    {"spa/tools/15.png", 6, 10, 110},   {"spa/tools/16a.png", 6, 155, 112},
+    {"spa/tools/17.png", 6, 290, 105},  {"spa/tools/18a.png", 6, 440, 100},
+    {"menu/28.png", 6, 571, 101},
 };
 inline constexpr BenchSpot MAKEUP_BENCH[] = {
-    {"makeup/hair/0.png", 1, 100, 110},           {"makeup/pupil/0.png", 1, 360, 115},
-    {"makeup/eyebrow/3a.png", 2, 72, 127},        {"makeup/eyeline/4a.png", 2, 270, 110},
-    {"makeup/eyeshadow/5a.png", 2, 450, 105},     {"makeup/eyelash/color/6a.png", 3, 100, 115},
-    {"makeup/eyelash/shape/7a.png", 3, 380, 105}, {"makeup/blusher/normal/8.png", 4, 10, 110},
-    {"makeup/blusher/normal/9.png", 4, 160, 100}, {"makeup/blusher/starry/11.png", 4, 320, 110},
-    {"makeup/blusher/starry/12.png", 4, 490, 100}, {"makeup/lipstick/normal/12a.png", 5, 170, 110},
-    {"makeup/lipstick/starry/13a.png", 5, 380, 105}, {"makeup/earrings/0.png", 6, 50, 110},
-    {"makeup/headwear/0.png", 6, 300, 110},       {"menu/28.png", 6, 571, 116},
+    {"makeup/hair/0.png", 1, 100, 110},
+    {"makeup/pupil/0.png", 1, 360, 115},
+    {"makeup/eyebrow/3a.png", 2, 72, 127},
+    {"makeup/eyeline/4a.png", 2, 270, 110},
+    {"makeup/eyeshadow/5a.png", 2, 450, 105},
+    {"makeup/eyelash/color/6a.png", 3, 100, 115},
+    {"makeup/eyelash/shape/7a.png", 3, 380, 105},
+    {"makeup/blusher/normal/8.png", 4, 10, 110},
+    {"makeup/blusher/normal/9.png", 4, 160, 100},
+    {"makeup/blusher/starry/11.png", 4, 320, 110},
+    {"makeup/blusher/starry/12.png", 4, 490, 100},
+    {"makeup/lipstick/normal/12a.png", 5, 170, 110},
+    {"makeup/lipstick/starry/13a.png", 5, 380, 105},
+    {"makeup/earrings/0.png", 6, 50, 110},
+    {"makeup/headwear/0.png", 6, 300, 110},
+    {"menu/28.png", 6, 571, 116},
 };
 
 }  // namespace content::placement

@@ -69,19 +69,26 @@ const char* DEFAULT_HAIR[] = {"", "makeup/hair/makeup-hair-28.png", "makeup/hair
 
 // The makeup layer's children, shown at the given mapping; paint layers shown whole so they can be judged.
 void makeupLayer(Composer& c, int character, int variant, double ox, double oy, double s) {
-  c.blit(n("makeup/blusher/normal/makeup-blusher-%d.png", 1 + variant % 5), p::BLUSHER.x, p::BLUSHER.y, ox, oy, s);
-  c.blit(n("makeup/lipstick/normal/makeup-lipstick-%d.png", 1 + variant % 8), p::LIPS.x, p::LIPS.y, ox, oy, s);
-  c.blit(n("makeup/eyeshadow/makeup-eyeshadow-%d.png", 1 + variant % 10), p::EYESHADOW.x, p::EYESHADOW.y, ox, oy, s);
+  c.blit(n("makeup/blusher/normal/makeup-blusher-%d.png", 1 + variant % 5), p::BLUSHER.x, p::BLUSHER.y, ox,
+         oy, s);
+  c.blit(n("makeup/lipstick/normal/makeup-lipstick-%d.png", 1 + variant % 8), p::LIPS.x, p::LIPS.y, ox, oy,
+         s);
+  c.blit(n("makeup/eyeshadow/makeup-eyeshadow-%d.png", 1 + variant % 10), p::EYESHADOW.x, p::EYESHADOW.y, ox,
+         oy, s);
   c.blit(n("makeup/eyeline/makeup-eyeline-%d.png", 1 + variant % 6), p::EYELINE.x, p::EYELINE.y, ox, oy, s);
-  c.blit(n("makeup/eyelash/makeup-eyelash-%d.png", 1 + variant * 6 % 20), p::EYELASH.x, p::EYELASH.y, ox, oy, s);
+  c.blit(n("makeup/eyelash/makeup-eyelash-%d.png", 1 + variant * 6 % 20), p::EYELASH.x, p::EYELASH.y, ox, oy,
+         s);
   c.blit(n("makeup/eyebrow/makeup-brow-%d.png", 1 + variant % 6), p::BROWS.x, p::BROWS.y, ox, oy, s);
   c.blit(n("makeup/pupil/makeup-pupil-%d.png", 1 + variant * 2 % 9), p::PUPILS.x, p::PUPILS.y, ox, oy, s);
-  c.blit(n("makeup/necklace/necklace-0%d.png", 1 + variant * 3 % 17), p::NECKLACE.x, p::NECKLACE.y, ox, oy, s);
+  c.blit(n("makeup/necklace/necklace-0%d.png", 1 + variant * 3 % 17), p::NECKLACE.x, p::NECKLACE.y, ox, oy,
+         s);
   c.blit("spa/spa-lash.png", p::EYELASH.x, p::EYELASH.y, ox, oy, s);
-  c.blit(variant ? n("makeup/hair/makeup-hair-%d.png", 1 + variant * 7 % 35) : DEFAULT_HAIR[character], p::HAIR.x,
-         p::HAIR.y, ox, oy, s, p::HAIR_SCALE);
-  c.blit(n("makeup/earrings/earrings-0%d.png", 1 + variant * 5 % 18), p::EARRINGS.x, p::EARRINGS.y, ox, oy, s);
-  c.blit(n("makeup/headwear/headdress-0%d.png", 1 + variant * 4 % 15), p::HEADWEAR.x, p::HEADWEAR.y, ox, oy, s);
+  c.blit(variant ? n("makeup/hair/makeup-hair-%d.png", 1 + variant * 7 % 35) : DEFAULT_HAIR[character],
+         p::HAIR.x, p::HAIR.y, ox, oy, s, p::HAIR_SCALE);
+  c.blit(n("makeup/earrings/earrings-0%d.png", 1 + variant * 5 % 18), p::EARRINGS.x, p::EARRINGS.y, ox, oy,
+         s);
+  c.blit(n("makeup/headwear/headdress-0%d.png", 1 + variant * 4 % 15), p::HEADWEAR.x, p::HEADWEAR.y, ox, oy,
+         s);
 }
 
 }  // namespace

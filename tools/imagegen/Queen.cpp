@@ -338,8 +338,8 @@ void drawLashes(cairo_t* cr, const Colour& c, int shape) {
       double ang = M_PI / 2 - 0.9 * (t - 0.3);
       cairo_move_to(cr, x, y);
       if (shape == 2)
-        cairo_curve_to(cr, x + len * 0.2, y + len * 0.9, x + len * 0.9, y + len * 0.9, x + len * 0.8 * std::cos(ang) + 4,
-                       y + len * std::sin(ang));
+        cairo_curve_to(cr, x + len * 0.2, y + len * 0.9, x + len * 0.9, y + len * 0.9,
+                       x + len * 0.8 * std::cos(ang) + 4, y + len * std::sin(ang));
       else
         cairo_line_to(cr, x + len * std::cos(ang), y + len * std::sin(ang));
     }
@@ -383,7 +383,8 @@ void drawEyeshadow(cairo_t* cr, const Colour& c, bool shimmer) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     if (shimmer)
-      for (int i = 0; i < 6; ++i) draw::sparkle(cr, -24 + i * 11, 24 + (i % 2) * 8, 4, Colour::hex(0xffffff, 0.8));
+      for (int i = 0; i < 6; ++i)
+        draw::sparkle(cr, -24 + i * 11, 24 + (i % 2) * 8, 4, Colour::hex(0xffffff, 0.8));
     cairo_restore(cr);
   }
 }
@@ -401,7 +402,8 @@ void drawBlusher(cairo_t* cr, const Colour& c, bool starry) {
     if (starry) {
       draw::Random r(static_cast<unsigned>(k.x));
       for (int i = 0; i < 7; ++i)
-        draw::sparkle(cr, k.x + r.range(-34, 34), k.y + r.range(-26, 26), r.range(4, 8), Colour::hex(0xffffff, 0.9));
+        draw::sparkle(cr, k.x + r.range(-34, 34), k.y + r.range(-26, 26), r.range(4, 8),
+                      Colour::hex(0xffffff, 0.9));
     }
   }
 }
@@ -439,8 +441,8 @@ static void hairMass(cairo_t* cr, int style) {
     int waves = 5;
     for (int i = 0; i < waves; ++i) {
       double y1 = 420 - (420 - bottom) * (i + 0.5) / waves, y2 = 420 - (420 - bottom) * (i + 1) / waves;
-      cairo_curve_to(cr, CX + side * (outer + amp), y1 + 20, CX + side * (outer + amp), y1 - 10, CX + side * outer,
-                     y2);
+      cairo_curve_to(cr, CX + side * (outer + amp), y1 + 20, CX + side * (outer + amp), y1 - 10,
+                     CX + side * outer, y2);
     }
     cairo_curve_to(cr, CX + side * (outer - 40), bottom - 10, CX + side * 150, bottom + 10, CX + side * 120,
                    bottom + 40);

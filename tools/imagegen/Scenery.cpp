@@ -306,11 +306,21 @@ void roseGarden(cairo_t* cr, double w, double h) {
 
 void background(cairo_t* cr, int k, double w, double h) {
   switch (k) {
-    case 1: spaRoom(cr, w, h); break;
-    case 2: dressingRoom(cr, w, h); break;
-    case 3: snowyNight(cr, w, h); break;
-    case 4: throneHall(cr, w, h); break;
-    default: roseGarden(cr, w, h); break;
+    case 1:
+      spaRoom(cr, w, h);
+      break;
+    case 2:
+      dressingRoom(cr, w, h);
+      break;
+    case 3:
+      snowyNight(cr, w, h);
+      break;
+    case 4:
+      throneHall(cr, w, h);
+      break;
+    default:
+      roseGarden(cr, w, h);
+      break;
   }
 }
 
@@ -340,7 +350,8 @@ void title(cairo_t* cr, double cx, double cy, double width) {
 }
 
 void loadingScreen(cairo_t* cr, bool qev, double w, double h) {
-  Colour a = qev ? Colour::hex(0x7fe0d8) : Colour::hex(0xffb3d0), b = qev ? Colour::hex(0x4a6ae0) : Colour::hex(0xb48aff);
+  Colour a = qev ? Colour::hex(0x7fe0d8) : Colour::hex(0xffb3d0),
+         b = qev ? Colour::hex(0x4a6ae0) : Colour::hex(0xb48aff);
   cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.6, 10, w / 2, h * 0.5, std::max(w, h) * 0.8);
   cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
   cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
@@ -357,10 +368,12 @@ void loadingScreen(cairo_t* cr, bool qev, double w, double h) {
     draw::fillFlat(cr, Colour::hex(0xffffff, 0.08));
   }
   draw::Random r(qev ? 4 : 5);
-  for (int i = 0; i < 30; ++i) draw::sparkle(cr, r.range(0, w), r.range(0, h), r.range(4, 12), Colour::hex(0xffffff, 0.8));
+  for (int i = 0; i < 30; ++i)
+    draw::sparkle(cr, r.range(0, w), r.range(0, h), r.range(4, 12), Colour::hex(0xffffff, 0.8));
   double tw = std::min(w * 0.85, 600.0);
   title(cr, w / 2, h * 0.62, tw);
-  draw::text(cr, qev ? "QEV Games" : "ZUM Studio", w / 2, h * 0.62 - tw * 0.3, tw * 0.06, Colour::hex(0xffffff));
+  draw::text(cr, qev ? "QEV Games" : "ZUM Studio", w / 2, h * 0.62 - tw * 0.3, tw * 0.06,
+             Colour::hex(0xffffff));
   draw::text(cr, "Loading...", w / 2, h * 0.3, std::min(w, h) * 0.07, Colour::hex(0xffffff), b.darker(0.3),
              std::min(w, h) * 0.012);
 }

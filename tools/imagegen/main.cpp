@@ -52,12 +52,13 @@ static int particles(const std::vector<Entry>& entries, const std::string& out) 
   return 0;
 }
 
-static int sheets(const std::vector<Entry>& entries, const std::string& assets, const std::string& out, int shard,
-                  int shards) {
+static int sheets(const std::vector<Entry>& entries, const std::string& assets, const std::string& out,
+                  int shard, int shards) {
   auto folders = sheetFolders(entries);
   int failures = 0;
   for (size_t i = 0; i < folders.size(); ++i)
-    if (static_cast<int>(i) % shards == shard) failures += writeContactSheet(entries, folders[i], assets, out);
+    if (static_cast<int>(i) % shards == shard)
+      failures += writeContactSheet(entries, folders[i], assets, out);
   if (failures) std::fprintf(stderr, "imagegen: %d images could not be read for the sheets\n", failures);
   return failures ? 1 : 0;
 }
