@@ -52,16 +52,21 @@ EffectHandle AudioEngine::playEffect(const std::string& path, bool loop) {
   EffectHandle handle = full.empty() ? 0 : _nextHandle++;
   engine::trace("effect", {path, _loopText(loop), "handle=" + std::to_string(handle)});
   if (handle) _backend->playEffect(handle, full, loop);
+  if (handle && loop) _loopingEffects.push_back(handle);
   return handle;
 }
 
 void AudioEngine::stopEffect(EffectHandle handle) {
   engine::trace("effect-stop", {"handle=" + std::to_string(handle)});
+  std::erase(_loopingEffects, handle);
   if (handle) _backend->stopEffect(handle);
 }
 
+// The trace names handles only: each loop still running is stopped by its own.
 void AudioEngine::stopAllEffects() {
-  engine::trace("effect-stop", {"handle=all"});
+  for (EffectHandle handle : _loopingEffects)
+    engine::trace("effect-stop", {"handle=" + std::to_string(handle)});
+  _loopingEffects.clear();
   _backend->stopAllEffects();
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -56,6 +57,7 @@ class AudioEngine {
 
   std::unique_ptr<AudioBackend> _backend;
   EffectHandle _nextHandle = 1;
+  std::vector<EffectHandle> _loopingEffects;  // looped effects not stopped yet; one-shots end on their own
   float _musicVolume = 1.0f;
   float _effectsVolume = 1.0f;
   std::string _musicPath;

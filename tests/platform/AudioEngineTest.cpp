@@ -124,6 +124,18 @@ TEST_F(AudioEngineTest, MissingSoundIsReportedAndPlaysNothing) {
                     }));
 }
 
+TEST_F(AudioEngineTest, StoppingAllEffectsTracesEachLoopStillRunningByItsHandle) {
+  auto& audio = AudioEngine::getInstance();
+  audio.playEffect("sfx/common/click.wav");  // a one-shot ends on its own
+  auto first = audio.playEffect("sfx/common/click.wav", true);
+  auto second = audio.playEffect("sfx/common/click.wav", true);
+  audio.stopEffect(first);
+  traced.clear();
+  audio.stopAllEffects();
+  audio.stopAllEffects();  // nothing left to stop
+  EXPECT_EQ(traced, std::vector<std::string>{"effect-stop\thandle=" + std::to_string(second)});
+}
+
 TEST_F(AudioEngineTest, VolumesAreClampedToTheirRange) {
   auto& audio = AudioEngine::getInstance();
   audio.setBackgroundMusicVolume(1.5f);
