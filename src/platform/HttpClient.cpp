@@ -226,12 +226,18 @@ HttpAnswer HttpClient::perform(const HttpRequest& request) {
     bool written = std::fclose(t.file) == 0;
     std::error_code ignored;
     // Only a complete 200 answer becomes the file: a cache must never hold an error page.
-    if (answer.status == 200 && written) {
-      std::filesystem::rename(partPath, request.filePath, ignored);
-      answer.body = ignored ? "" : request.filePath;
+    std::error_code renamed;
+    if (answer.status == 200 && written) std::filesystem::rename(partPath, request.filePath, renamed);
+    if (answer.status == 200 && written && !renamed) {
+      answer.body = request.filePath;
     } else {
       std::filesystem::remove(partPath, ignored);
       answer.body.clear();
+      // A 200 promises the file: one that could not be kept is a failure.
+      if (answer.status == 200) {
+        answer.status = 0;
+        answer.error = "cannot keep " + request.filePath;
+      }
     }
   }
   if (!answer.error.empty())

@@ -83,7 +83,7 @@ class Utils {
 
   // --- HTTP ---------------------------------------------------------------------------------------------
   // An asynchronous GET. raw: the body is written to fileName in the writable directory and the
-  // callback's response is that file's full path ("" when it could not be written).
+  // callback's response is that file's full path (status 0 when it could not be kept).
   void httpGet(const std::string& url, HttpCallback callback, bool raw = false,
                const std::string& fileName = "");
   // Drops the callbacks of this requester's requests still in flight.

@@ -126,6 +126,18 @@ TEST_F(HttpTest, RawDownloadWritesTheBodyIntoTheWritableDirectory) {
     EXPECT_EQ(entry.path().extension(), ".png") << "no partial files left behind";
 }
 
+TEST_F(HttpTest, RawDownloadThatCannotBeKeptIsAFailure) {
+  const std::string writable = engine::FileUtils::getInstance().getWritablePath();
+  writeFile(writable + "icon-1.png/occupied", "a folder stands where the file should go");
+  Answer answer;
+  Utils::create()->httpGet(url("/icon.png"), recordInto(answer), true, "icon-1.png");
+  settle();
+  EXPECT_EQ(answer.calls, 1);
+  EXPECT_EQ(answer.code, 0) << "a 200 promises the file";
+  EXPECT_EQ(answer.response, "");
+  EXPECT_FALSE(std::filesystem::exists(writable + "icon-1.png.part")) << "no partial file left behind";
+}
+
 TEST_F(HttpTest, RawDownloadRefusesNamesThatLeaveTheWritableDirectory) {
   for (const std::string name : {"../escaped.png", "sub/icon.png", "/tmp/icon.png", "..", ""}) {
     SCOPED_TRACE(name);
