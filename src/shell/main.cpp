@@ -9,6 +9,7 @@
 #include "platform/AdsPopupManager.h"
 #include "platform/Analytics.h"
 #include "platform/Utils.h"
+#include "scenes/scene_home.h"
 #include "shell/AdsPlaceholder.h"
 #include "shell/ConfigCSV.h"
 #include "shell/GameError.h"
@@ -20,7 +21,7 @@
 
 namespace shell::main {
 
-std::function<engine::ScenePtr()> firstSceneCreateFunc;
+std::function<engine::ScenePtr()> firstSceneCreateFunc = scene_home::create;
 
 namespace {
 

@@ -1,0 +1,148 @@
+#include "scenes/scene_home.h"
+
+#include <string>
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/ParticleSystem.h"
+#include "engine/TextureCache.h"
+#include "layers/ButtonLayer.h"
+#include "layers/SpriteLayer.h"
+#include "platform/AdsPopupManager.h"
+#include "platform/AudioEngine.h"
+#include "scenes/scene_characters.h"
+#include "shell/common.h"
+#include "shell/config_preload.h"
+#include "shell/scene_loading.h"
+
+namespace scene_home {
+
+namespace {
+
+constexpr int _Z_SNOW = 8;
+constexpr int _Z_MODEL = 9;
+constexpr int _Z_FRONT = 10;
+constexpr int _Z_SPARKLE = 100;
+constexpr float _START_SCALE = 0.2f;
+constexpr float _GROW_SECONDS = 1.0f;
+
+void _play(ButtonLayer&) {
+  const auto& lists = config_preload::characters();
+  engine::Director::getInstance().replaceScene(
+      scene_loading::create(lists.images, lists.sounds, lists.musics, scene_characters::create));
+}
+
+std::vector<LayoutEntry> _layout() {
+  LayoutEntry title;
+  title.x = __G__iOSValue(20, 25, 130);
+  title.y = __G__iOSValue(788, 963, 1688);
+  title.z = _Z_FRONT;
+  title.tag = _tagTitle;
+  title.layerClass = classOf<SpriteLayer>();
+  title.image = "home/1.png";
+
+  LayoutEntry play;
+  play.x = __G__iOSValue(414, 409, 963);
+  play.y = __G__iOSValue(360, 426, 655);
+  play.z = _Z_FRONT;
+  play.tag = _tagPlayButton;
+  play.touch = 1;
+  play.layerClass = classOf<ButtonLayer>();
+  play.image = "home/2.png";
+  play.attributes = configure<ButtonLayer>([](ButtonLayer& button) {
+    button.minClickInterval = PLAY_CLICK_INTERVAL_SECONDS;
+    button.clickHandler = _play;
+  });
+
+  LayoutEntry overlay;
+  overlay.z = _Z_FRONT;
+  overlay.tag = _tagOverlay;
+  overlay.layerClass = classOf<SpriteLayer>();
+  overlay.image = "home/7.png";
+
+  LayoutEntry model;
+  model.y = __G__iOSValue(0, 0, -40);
+  model.z = _Z_MODEL;
+  model.tag = _tagModel;
+  model.layerClass = classOf<SpriteLayer>();
+  model.image = __G__iOSValue("home/8i4.png", "home/8i5.png", "home/8.png");
+
+  return {title, play, overlay, model};
+}
+
+std::string _particles(const std::string& name) {
+  return "particles/" + name + __G__iOSValue2(std::string(".plist"), std::string("-ipad.plist"));
+}
+
+std::shared_ptr<Layer> _createSnow() {
+  auto snow = Layer::create();
+  for (int i = 1; i <= 4; ++i) {
+    auto emitter = engine::ParticleSystem::create(_particles("snow" + std::to_string(i)));
+    emitter->setPosition(__G__canvasCenter);
+    snow->addChild(emitter);
+  }
+  return snow;
+}
+
+// The root's own entry; `root` is the layer the slot belongs to, so it outlives every call.
+void _enter(SpriteLayer* root) {
+  auto& audio = platform::AudioEngine::getInstance();
+  audio.stopBackgroundMusic(true);
+  audio.playBackgroundMusic(MUSIC, true);
+  root->performWithDelay([] { platform::AudioEngine::getInstance().playEffect(VOICE_LINE, false); },
+                         VOICE_DELAY_SECONDS);
+  auto* ads = platform::AdsPopupManager::sharedManager();
+  ads->hideBannerAd();
+
+  auto title = root->getChildByTag(_tagTitle);
+  auto play = root->getChildByTag(_tagPlayButton);
+  auto sparkle = engine::ParticleSystem::create(_particles("playbutton"));
+  if (play) sparkle->setPosition(play->getPosition());
+  root->addChild(sparkle, _Z_SPARKLE);
+  for (const auto& node : {title, play}) {
+    if (!node) continue;
+    node->setScale(_START_SCALE);
+    node->runAction(engine::actions::scaleTo(_GROW_SECONDS, 1.0f));
+  }
+
+  if (__G__isHomeInit) {
+    __G__isHomeInit = false;
+    root->performWithDelay([] { platform::AdsPopupManager::sharedManager()->showNewsBlast(); },
+                           ADS_DELAY_SECONDS);
+  } else {
+    root->performWithDelay(
+        [] { platform::AdsPopupManager::sharedManager()->showInterstitialCrossPromote(); }, ADS_DELAY_SECONDS);
+  }
+}
+
+}  // namespace
+
+engine::ScenePtr create() {
+  auto root = SpriteLayer::create(__G__iOSValue("backgrounds/background-3-3.jpg", "backgrounds/background-3-2.jpg",
+                                                "backgrounds/background-3-1.jpg"));
+  ButtonLayer::classDefaults.defaultTouchSound = TOUCH_SOUND;
+  root->layout(_layout());
+  // The cross-promotion button (tag 3, z 11) joins here once it exists.
+  ButtonLayer::classDefaults.defaultTouchSound.reset();
+  root->enableTouchDispatching(true);
+
+  SpriteLayer* self = root.get();
+  root->onEnter.replace([self](const auto& previous) {
+    previous();
+    _enter(self);
+  });
+  root->onExit.replace([](const auto& previous) {
+    previous();
+    engine::TextureCache::getInstance().removeAllTextures();
+  });
+
+  root->addChild(_createSnow(), _Z_SNOW);
+  root->setAnchorPoint({0, 0});
+  root->setPosition(0, 0);
+
+  auto scene = engine::Scene::create("home");
+  scene->addChild(root);
+  return scene;
+}
+
+}  // namespace scene_home
