@@ -305,10 +305,12 @@ void drawGloves(cairo_t* cr, int n) {
 
 void drawSceptre(cairo_t* cr, int n) {
   const double x = BX + 77;
-  const Colour m = n % 3 == 1   ? Colour::hex(0xdfe6ee)
-                   : n % 3 == 2 ? Colour::hex(0xf3b3a6)
-                                : Colour::hex(0xf5c542);
-  const Colour g = Colour::hex(ACCENTS[(n + 2) % 6]).mix(Colour::hex(0xff4f7b), 0.3);
+  // Six tops in two rounds; the second round changes metal and gem so no two sceptres look alike.
+  const int round = (n - 1) / 6, metalIndex = (n + round) % 3;
+  const Colour m = metalIndex == 1   ? Colour::hex(0xdfe6ee)
+                   : metalIndex == 2 ? Colour::hex(0xf3b3a6)
+                                     : Colour::hex(0xf5c542);
+  const Colour g = Colour::hex(ACCENTS[(n + 2 + round * 3) % 6]).mix(Colour::hex(0xff4f7b), 0.3);
   draw::roundRect(cr, x - 6, 410, 12, 350, 6);
   draw::fillShaded(cr, m, 2.5);
   for (int i = 0; i < 5; ++i) {
@@ -378,7 +380,7 @@ bool paint(cairo_t* cr, const Entry& e) {
       {"dress/gloves/gloves-0", "dress/icons/gloves/", p::GLOVES, drawGloves, BX - 95, 570, 190, 150},
       {"dress/necklace/necklace-0", "dress/icons/necklace/", p::DRESS_NECKLACE, jewels::drawNecklaceOnModel,
        BX - 30, 712, 60, 62},
-      {"dress/scepter/hand-0", "dress/icons/scepter/", p::SCEPTRE, drawSceptre, BX + 77 - 60, 400, 120, 420},
+      {"dress/scepter/hand-0", "dress/icons/scepter/", p::SCEPTRE, drawSceptre, BX + 77 - 60, 640, 120, 190},
   };
   for (const Kind& k : kinds) {
     if (s.rfind(k.big, 0) == 0) {
@@ -389,7 +391,10 @@ bool paint(cairo_t* cr, const Entry& e) {
     if (s.rfind(k.icon, 0) == 0) {
       int n = number(k.icon);
       auto drawIcon = k.draw == drawShoes ? drawShoeProfile : k.draw;
-      icons::itemIcon(cr, e.width, e.height, Colour::hex(0xffb3cd), k.sx, k.sy, k.sw, k.sh,
+      // A short glove is shown close, one of the pair; the long ones whole.
+      const bool shortGlove = k.draw == drawGloves && n % 2 == 0;
+      icons::itemIcon(cr, e.width, e.height, Colour::hex(0xffb3cd), shortGlove ? BX + 44 : k.sx,
+                      shortGlove ? 568 : k.sy, shortGlove ? 64 : k.sw, shortGlove ? 64 : k.sh,
                       [&](cairo_t* c) { drawIcon(c, n); });
       return true;
     }
