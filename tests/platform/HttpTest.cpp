@@ -160,6 +160,7 @@ TEST_F(HttpTest, TransportFailuresAnswerStatusZero) {
     int code;
   } cases[] = {
       {"timeout", "/slow", 0.3, Utils::DEFAULT_HTTP_MAX_BODY_BYTES, 0},
+      {"a zero timeout still times out", "/slow", 0, Utils::DEFAULT_HTTP_MAX_BODY_BYTES, 0},
       {"body over the cap", "/sized?n=1001", 10, 1000, 0},
       {"body at the cap", "/sized?n=1000", 10, 1000, 200},
   };
