@@ -1,0 +1,208 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LoadingFixture.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "layers/Layer.h"
+#include "layers/SpriteLayer.h"
+#include "shell/config_preload.h"
+#include "shell/loadings/LoadingScreen.h"
+
+namespace shell::testing {
+namespace {
+
+using loadings::LoadingScreen;
+using Calls = std::vector<std::string>;
+
+constexpr engine::Color4B BG_COLOR{30, 60, 200, 255};
+constexpr engine::Color4B FRAME_COLOR{250, 250, 250, 255};
+constexpr engine::Color4B FILL_COLOR{230, 40, 120, 255};
+
+// The parts of a loading screen, found the way the screen builds them.
+struct Parts {
+  LayerPtr root;
+  SpriteLayerPtr background, frame;
+  std::shared_ptr<engine::ProgressTimer> bar;
+
+  explicit Parts(const engine::ScenePtr& scene) {
+    root = std::dynamic_pointer_cast<Layer>(scene->getChildren().at(0));
+    background = std::dynamic_pointer_cast<SpriteLayer>(root->getChildByTag(LoadingScreen::_tagBg));
+    frame = std::dynamic_pointer_cast<SpriteLayer>(root->getChildByTag(LoadingScreen::_tagProgressBg));
+    bar = std::dynamic_pointer_cast<engine::ProgressTimer>(frame->getChildByTag(LoadingScreen::_tagProgress));
+  }
+};
+
+class LoadingScreenTest : public LoadingTest {
+ protected:
+  // The ZUM portrait images of the iPhone 5 class, and a scene that uses a picture of its own.
+  void SetUp() override {
+    LoadingTest::SetUp();
+    setUpOn(DESKTOP_IPHONE5);
+    ads = installScriptedAds();
+    engine::FileUtils::getInstance().addSearchPath("assets/iPhone");
+    writeImage("loadings/ZUM/portrait/640x1136.png", 640, 1136, BG_COLOR);
+    writeImage("loadings/ZUM/portrait/2.png", 420, 64, FRAME_COLOR);
+    writeImage("loadings/ZUM/portrait/1.png", 402, 40, FILL_COLOR);
+    writeImage("previous.png", 16, 16, FRAME_COLOR);
+    writeImage("home/1.png", 16, 16, FILL_COLOR);
+    auto previous = engine::Scene::create("previous");
+    previous->addChild(engine::Sprite::create("previous.png"));
+    engine::Director::getInstance().runWithScene(previous);
+  }
+
+  // Counts its calls and the frames they happen in; onCreate runs first.
+  scene_loading::SceneCreateFunc nextScene() {
+    return [this] {
+      createdAt.push_back(engine::Director::getInstance().getTotalFrames());
+      if (onCreate) onCreate();
+      return engine::Scene::create("next");
+    };
+  }
+
+  std::shared_ptr<platform::ScriptedAdsPopupManager> ads;
+  std::vector<uint64_t> createdAt;
+  std::function<void()> onCreate;
+};
+
+// What one frame of the loading screen looked like once it had run.
+struct Frame {
+  float percentage;
+  uint8_t background, frame, bar;  // opacities of the two images and the bar
+  bool preloadLogged, previousCached, preloadedCached;
+};
+
+// The first frame (counted from the entry frame) at which pred holds; -1 when none.
+template <class Pred>
+int firstFrame(const std::vector<Frame>& frames, Pred pred) {
+  for (size_t i = 0; i < frames.size(); ++i)
+    if (pred(frames[i])) return static_cast<int>(i);
+  return -1;
+}
+
+TEST_F(LoadingScreenTest, FollowsItsTimelineAndCreatesTheNextSceneOnlyAfterTheFade) {
+  std::optional<Frame> atCreation;
+  std::vector<Frame> timeline;
+  const auto& cache = engine::TextureCache::getInstance();
+  auto record = [&](const Parts& parts) {
+    const bool logged = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.starts_with("loaded 1 images, 0 sounds and 0 musics in ");
+    });
+    return Frame{parts.bar->getPercentage(),        parts.background->getSprite()->getOpacity(),
+                 parts.frame->getSprite()->getOpacity(), parts.bar->getOpacity(),
+                 logged,
+                 cache.getTextureForKey("previous.png") != nullptr,
+                 cache.getTextureForKey("home/1.png") != nullptr};
+  };
+  std::shared_ptr<Parts> parts;
+  onCreate = [&] { atCreation = record(*parts); };
+  auto loading = scene_loading::create(std::vector<std::string>{"home/1.png"}, std::nullopt, std::nullopt,
+                                       nextScene());
+  parts = std::make_shared<Parts>(loading);
+  engine::Director::getInstance().replaceScene(loading);
+  frames(1);
+
+  // Entered: the banner is hidden at once, nothing else has happened yet.
+  const uint64_t entry = startOf("loading");
+  EXPECT_EQ(ads->calls(), Calls{"hideBannerAd"});
+  for (int i = 0; i < 70; ++i) {
+    timeline.push_back(record(*parts));
+    frames(1);
+  }
+
+  // The bar fills over half a second, starting on the frame after the entry.
+  EXPECT_EQ(timeline[1].percentage, 0);
+  EXPECT_NEAR(timeline[17].percentage, 50, 4);
+  EXPECT_NEAR(firstFrame(timeline, [](const Frame& f) { return f.percentage == 100; }), 31, 1);
+  // The preload at 0.3 seconds, into a cache already rid of the previous scene's picture: a preload
+  // before the clean-up would have lost its own image.
+  const int preload = firstFrame(timeline, [](const Frame& f) { return f.preloadLogged; });
+  EXPECT_NEAR(preload, 18, 1);
+  EXPECT_FALSE(timeline[preload].previousCached);
+  EXPECT_TRUE(timeline[preload].preloadedCached);
+  EXPECT_TRUE(timeline[preload - 1].previousCached);
+  // Nothing fades before the check at 0.5 seconds finds the preload done; then all three fade together.
+  EXPECT_NEAR(firstFrame(timeline, [](const Frame& f) { return f.background < 255; }), 31, 1);
+  for (const Frame& f : timeline) {
+    EXPECT_EQ(f.frame, f.background);
+    EXPECT_EQ(f.bar, f.background);
+  }
+  EXPECT_NEAR(timeline[45].background, 128, 10);
+  // The next scene about a second after the entry: once, after the fade, and running in that frame.
+  ASSERT_EQ(createdAt.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(createdAt[0] - entry), 60, 1);
+  EXPECT_EQ(startOf("next"), createdAt[0]);
+  ASSERT_TRUE(atCreation);
+  EXPECT_EQ(atCreation->background, 0);
+  // The frame and the bar take their last step in the same frame, before the next scene is shown.
+  const Frame& shownLast = timeline.at(createdAt[0] - entry + 1);
+  EXPECT_EQ(shownLast.frame, 0);
+  EXPECT_EQ(shownLast.bar, 0);
+  EXPECT_EQ(ads->calls(), Calls{"hideBannerAd"});
+}
+
+TEST_F(LoadingScreenTest, ATouchOnTheLoadingScreenChangesNothing) {
+  auto loading = scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nextScene());
+  Parts parts(loading);
+  engine::Director::getInstance().replaceScene(loading);
+  frames(1);
+  const uint64_t entry = startOf("loading");
+
+  auto& director = engine::Director::getInstance();
+  EXPECT_FALSE(director.hasTouchHandler(parts.root.get()));
+  EXPECT_TRUE(parts.root->touchResponders.empty());
+  // A tap on the bar and a drag across the screen while the bar fills.
+  const engine::Rect bar = parts.bar->worldBoundingBox();
+  frames(10);
+  director.dispatchTouch(engine::TouchKind::Began, bar.center());
+  frames(1);
+  director.dispatchTouch(engine::TouchKind::Ended, bar.center());
+  frames(1);
+  director.dispatchTouch(engine::TouchKind::Began, {10, 10});
+  for (int i = 0; i < 5; ++i) {
+    director.dispatchTouch(engine::TouchKind::Moved, {10.0f + 100 * i, 10.0f + 200 * i});
+    frames(1);
+  }
+  director.dispatchTouch(engine::TouchKind::Ended, {500, 810});
+  EXPECT_FALSE(parts.root->touchHasBegan);
+  frames(60);
+
+  ASSERT_EQ(createdAt.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(createdAt[0] - entry), 60, 1);
+}
+
+TEST_F(LoadingScreenTest, IsAPlainLayerWithTheBackgroundTheFrameAndAnEmptyBarInIt) {
+  auto loading = scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nextScene());
+  EXPECT_EQ(loading->getName(), "loading");
+  ASSERT_EQ(loading->getChildrenCount(), 1u);
+  Parts parts(loading);
+  ASSERT_TRUE(parts.root && parts.background && parts.frame && parts.bar);
+  EXPECT_EQ(parts.root->className(), "Layer");
+  EXPECT_EQ(parts.root->getChildrenCount(), 2u);
+
+  EXPECT_EQ(parts.background->getLocalZOrder(), 0);
+  EXPECT_EQ(parts.background->worldBoundingBox(), engine::Rect(0, 0, 640, 1136));
+  EXPECT_EQ(parts.frame->getLocalZOrder(), 1);
+  EXPECT_EQ(parts.frame->getScale(), 1.0f);
+  for (const LayerPtr& layer : {parts.root, LayerPtr(parts.background), LayerPtr(parts.frame)})
+    EXPECT_FALSE(layer->isTouchEnabled);
+
+  // The bar grows from its left edge, sideways only, from nothing.
+  EXPECT_EQ(parts.bar->getType(), engine::ProgressTimer::Type::Bar);
+  EXPECT_EQ(parts.bar->getMidpoint(), engine::Vec2(0, 0));
+  EXPECT_EQ(parts.bar->getBarChangeRate(), engine::Vec2(1, 0));
+  EXPECT_EQ(parts.bar->getPercentage(), 0);
+  EXPECT_EQ(parts.bar->getLocalZOrder(), 10);
+  EXPECT_EQ(parts.bar->getPosition(), engine::Vec2(420 / 2 + 1, 64 / 2 - 2));
+  EXPECT_EQ(parts.bar->imagePath(), "loadings/ZUM/portrait/1.png");
+}
+
+TEST_F(LoadingScreenTest, NeedsAFunctionThatCreatesTheNextScene) {
+  EXPECT_THROW(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nullptr), std::exception);
+}
+
+}  // namespace
+}  // namespace shell::testing
