@@ -156,7 +156,11 @@ void Utils::resumeGame() {
   AudioEngine::getInstance().resumeAllEffects();
 }
 
-std::string Utils::moreGamesURL() { return options().catalogueURL; }
+// The game appends "&format=json", so an address given without a query string gets an empty one.
+std::string Utils::moreGamesURL() {
+  const std::string& url = options().catalogueURL;
+  return url.empty() || url.find('?') != std::string::npos ? url : url + "?";
+}
 
 void Utils::httpGet(const std::string& url, HttpCallback callback, bool raw, const std::string& fileName) {
   // The pending answer keeps a fresh requester alive until it is delivered.

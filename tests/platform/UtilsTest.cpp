@@ -71,6 +71,21 @@ TEST_F(UtilsServicesTest, OnlyWebAddressesAreOpened) {
                              }));
 }
 
+TEST_F(UtilsServicesTest, CatalogueAddressAlwaysCarriesAQueryString) {
+  // The game appends "&format=json" to it.
+  const struct {
+    std::string given, answered;
+  } cases[] = {{"http://127.0.0.1:9/catalogue?game=salon", "http://127.0.0.1:9/catalogue?game=salon"},
+               {"http://127.0.0.1:9/catalogue.json", "http://127.0.0.1:9/catalogue.json?"},
+               {"", ""}};
+  for (const auto& c : cases) {
+    platform::Options options;
+    options.catalogueURL = c.given;
+    platform::install(options);
+    EXPECT_EQ(Utils::moreGamesURL(), c.answered) << c.given;
+  }
+}
+
 TEST_F(UtilsServicesTest, PauseAndResumeHoldTheDirectorAndTheMusic) {
   writeFile(resource("music.wav"), "RIFF");
   auto& audio = platform::AudioEngine::getInstance();
