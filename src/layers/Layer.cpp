@@ -87,6 +87,9 @@ void Layer::doTouchEnded(float x, float y) {
 bool Layer::doTouch(std::string_view kind, float x, float y) {
   if (__G__isAndroid && __G__isBackground) {
     cclog("++++++ discard touch events when application is in background ++++++");
+    // Without an advertisement afterwards nothing would close this touch, and every later one would be
+    // refused as a second finger; the next began closes it as the intercept flag does.
+    if (touchHasBegan && _isEndKind(kind)) _touchEndLost = true;
     return false;
   }
   const bool began = kind == "began";
@@ -96,13 +99,14 @@ bool Layer::doTouch(std::string_view kind, float x, float y) {
   if (began) {
     if (touchHasBegan) {
       // A full-screen advertisement swallowed the end of the last touch: close it where the new one is.
-      if (GLOBAL_TOUCH_INTERCEPTED) onTouch("ended", x, y);
+      if (GLOBAL_TOUCH_INTERCEPTED || _touchEndLost) onTouch("ended", x, y);
       return false;
     }
     touchHasBegan = true;
   } else if (ending) {
     if (!touchHasBegan) return true;
     touchHasBegan = false;
+    _touchEndLost = false;
   }
   GLOBAL_TOUCH_INTERCEPTED = false;
 

@@ -184,6 +184,7 @@ class Layer : public engine::LayerNode {
   engine::ActionPtr _actionRunningSafe;
   std::optional<bool> _origIsTouchEnabled;
   bool _touchOffBySafeAction = false;  // between the two instant steps of the runActionSafe sequence
+  bool _touchEndLost = false;  // the open touch's ended or cancelled was discarded in the background
 };
 
 using LayerPtr = std::shared_ptr<Layer>;

@@ -311,4 +311,34 @@ TEST_F(LayerDispatch, AndroidInBackgroundDiscardsEveryEvent) {
   EXPECT_TRUE(root->onTouch("began", 10, 10));
 }
 
+// The end of a touch lost in the background, with no advertisement to set the intercept flag afterwards:
+// the next began closes the old touch as the flag would, instead of every later touch being refused.
+TEST_F(LayerDispatch, TouchEndLostInTheBackgroundIsClosedByTheNextBegan) {
+  for (const char* lost : {"ended", "cancelled"}) {
+    SCOPED_TRACE(lost);
+    SetUp();
+    auto button = responder("button", 1, {0, 0, 100, 100});
+    __G__isAndroid = true;
+    root->onTouch("began", 10, 10);
+    __G__isBackground = true;
+    root->onTouch("moved", 12, 12);
+    root->onTouch(lost, 12, 12);
+    __G__isBackground = false;
+    events.clear();
+    EXPECT_FALSE(root->onTouch("began", 50, 60));
+    EXPECT_EQ(events, (std::vector<std::string>{"button:ended@50,60", "button:tap"}));
+    EXPECT_EQ(button->touchPriority, 1);
+    EXPECT_FALSE(root->touchHasBegan);
+    EXPECT_TRUE(root->onTouch("began", 50, 60));
+    EXPECT_TRUE(root->onTouch("ended", 50, 60));
+    // Only a lost end is mended: the next refused second finger closes nothing.
+    root->onTouch("began", 10, 10);
+    events.clear();
+    EXPECT_FALSE(root->onTouch("began", 20, 20));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(root->touchHasBegan);
+    TearDown();
+  }
+}
+
 }  // namespace
