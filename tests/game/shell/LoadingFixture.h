@@ -35,12 +35,13 @@ class LoadingTest : public ShellTest {
     ShellTest::TearDown();
   }
 
-  // An opaque image of one colour under assets/iPhone.
-  void writeImage(const std::string& path, int width, int height, engine::Color4B color) {
+  // An opaque image of one colour in the resolution folder (Android has its own).
+  void writeImage(const std::string& path, int width, int height, engine::Color4B color,
+                  const std::string& folder = "assets/iPhone") {
     auto texture = engine::Texture::create(width, height);
     const uint32_t pixel = 0xff000000u | uint32_t(color.r) << 16 | uint32_t(color.g) << 8 | color.b;
     std::fill(texture->data(), texture->data() + width * height, pixel);
-    auto full = root() / "assets" / "iPhone" / path;
+    auto full = root() / folder / path;
     std::filesystem::create_directories(full.parent_path());
     ASSERT_TRUE(texture->savePNG(full.string()));
   }

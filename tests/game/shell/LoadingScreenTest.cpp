@@ -204,5 +204,88 @@ TEST_F(LoadingScreenTest, NeedsAFunctionThatCreatesTheNextScene) {
   EXPECT_THROW(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nullptr), std::exception);
 }
 
+class LoadingBrandTest : public LoadingTest {};
+
+TEST_F(LoadingBrandTest, ShowsTheImagesAndFramePositionOfTheBrandOrientationAndClass) {
+  struct Case {
+    const char* name;
+    Device device;
+    bool landscape;
+    const char* module;  // loaded after start-up; nullptr: the one start-up chose
+    const char* background;
+    const char* folder;  // of the frame and the fill
+    engine::Vec2 frameCorner;
+  };
+  const char* const QEV = "loadings/QEV/scene_loading";
+  const Case cases[] = {
+      {"Android portrait", ANDROID_PHONE, false, nullptr, "loadings/QEV/portrait/640x1136.png",
+       "loadings/QEV/portrait/", {72, 87}},
+      {"Android landscape", ANDROID_PHONE, true, nullptr, "loadings/QEV/landscape/640x1136.png",
+       "loadings/QEV/landscape/", {320, 61}},
+      {"iPhone 4 portrait", DESKTOP_IPHONE4, false, nullptr, "loadings/ZUM/portrait/640x960.png",
+       "loadings/ZUM/portrait/", {108, 143}},
+      {"iPhone 5 portrait", DESKTOP_IPHONE5, false, nullptr, "loadings/ZUM/portrait/640x1136.png",
+       "loadings/ZUM/portrait/", {110, 220}},
+      {"iPad portrait", DESKTOP_IPAD, false, nullptr, "loadings/ZUM/portrait/768x1024.png",
+       "loadings/ZUM/portrait/", {174, 112}},
+      {"iPhone 4 landscape", DESKTOP_IPHONE4, true, nullptr, "loadings/ZUM/landscape/640x960.png",
+       "loadings/ZUM/landscape/", {270, 58}},
+      {"iPhone 5 landscape", DESKTOP_IPHONE5, true, nullptr, "loadings/ZUM/landscape/640x1136.png",
+       "loadings/ZUM/landscape/", {358, 66}},
+      {"iPad landscape", DESKTOP_IPAD, true, nullptr, "loadings/ZUM/landscape/768x1024.png",
+       "loadings/ZUM/landscape/", {302, 64}},
+      {"iOS iPad portrait", IOS_IPAD, false, nullptr, "loadings/ZUM/portrait/768x1024.png",
+       "loadings/ZUM/portrait/", {174, 112}},
+      // The QEV values Android never picks, through the module loaded by hand.
+      {"QEV, iPhone 4 portrait", DESKTOP_IPHONE4, false, QEV, "loadings/QEV/portrait/640x960.png",
+       "loadings/QEV/portrait/", {72, 72}},
+      {"QEV, iPhone 4 landscape", DESKTOP_IPHONE4, true, QEV, "loadings/QEV/landscape/640x960.png",
+       "loadings/QEV/landscape/", {232, 60}},
+      {"QEV, iPad portrait", DESKTOP_IPAD, false, QEV, "loadings/QEV/portrait/768x1024.png",
+       "loadings/QEV/portrait/", {136, 99}},
+      {"QEV, iPad landscape", DESKTOP_IPAD, true, QEV, "loadings/QEV/landscape/768x1024.png",
+       "loadings/QEV/landscape/", {264, 108}},
+  };
+  main::firstSceneCreateFunc = [] { return engine::Scene::create("first"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Director::reset();
+    resetGameState();
+    engine::FileUtils::getInstance().setSearchPaths({"assets"});
+    setUpOn(c.device, c.landscape);
+    main::main();
+    if (c.module) ASSERT_TRUE(scene_loading::load(c.module));
+    const std::string folder = c.device.platform == TargetPlatform::Android ? "assets/assets/iPhone" : "assets/iPhone";
+    const std::string frameImage = std::string(c.folder) + "2.png", fillImage = std::string(c.folder) + "1.png";
+    writeImage(c.background, 8, 8, BG_COLOR, folder);
+    writeImage(frameImage, 420, 64, FRAME_COLOR, folder);
+    writeImage(fillImage, 402, 40, FILL_COLOR, folder);
+
+    Parts parts(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, [] { return nullptr; }));
+    EXPECT_EQ(parts.background->getSprite()->imagePath(), c.background);
+    EXPECT_EQ(parts.background->getBoundingBox().origin, engine::Vec2(0, 0));
+    EXPECT_EQ(parts.frame->getSprite()->imagePath(), frameImage);
+    EXPECT_EQ(parts.frame->getBoundingBox().origin, c.frameCorner);
+    EXPECT_EQ(parts.bar->imagePath(), fillImage);
+    EXPECT_GT(parts.bar->getContentSize().width, 0);  // the image was found
+  }
+}
+
+TEST_F(LoadingBrandTest, StartUpLoadsTheBrandsModuleAndKeepsItForAnUnknownName) {
+  main::firstSceneCreateFunc = [] { return engine::Scene::create("first"); };
+  setUpOn(ANDROID_PHONE);
+  main::main();
+  EXPECT_EQ(scene_loading::loadedModule(), "loadings/QEV/scene_loading");
+  EXPECT_FALSE(scene_loading::load("loadings/XYZ/scene_loading"));
+  EXPECT_EQ(scene_loading::loadedModule(), "loadings/QEV/scene_loading");
+
+  engine::Director::reset();
+  resetGameState();
+  EXPECT_EQ(scene_loading::loadedModule(), "");
+  setUpOn(IOS_IPHONE5);
+  main::main();
+  EXPECT_EQ(scene_loading::loadedModule(), "loadings/ZUM/scene_loading");
+}
+
 }  // namespace
 }  // namespace shell::testing
