@@ -1,18 +1,19 @@
 #include "app/TreeDump.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace app {
 
 namespace {
 
-// Two decimals; a value that rounds to zero prints as 0.00, never -0.00.
+// Two decimals; a value that rounds to zero prints as 0.00, never -0.00 (decided on the printed text,
+// since a float threshold misses values a hair above -0.005).
 std::string fixed2(float v) {
-  if (std::fabs(v) < 0.005f) v = 0;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  if (std::string_view(buf) == "-0.00") return "0.00";
   return buf;
 }
 

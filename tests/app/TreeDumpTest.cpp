@@ -35,17 +35,21 @@ TEST(TreeDump, OneLineANodeInDrawingOrderWithIndentAndWorldBoxes) {
   scaled->setContentSize({10, 10});
   scaled->setScale(2);
   auto odd = pic("d.png", {-0.001f, 1.0f / 3}, {2.004f, 0});
+  // Half a hundredth below zero: as a float it lies a hair above -0.005 and rounds to minus zero.
+  auto edge = pic("e.png", {-0.005f, 0}, {0, 0});
 
   root->addChild(faded, 1, 7);
   root->addChild(scaled, 1, 3);
   root->addChild(hidden, -1);
   root->addChild(odd);
+  root->addChild(edge);
 
   EXPECT_EQ(dumpTree(*root),
             "Node tag=-1 z=0 x=0.00 y=0.00 w=0.00 h=0.00 visible=1 opacity=255\n"
             "  Pic tag=-1 z=-1 x=0.00 y=0.00 w=100.00 h=50.00 visible=0 opacity=255 image=a.png\n"
             "    Pic tag=-1 z=0 x=5.00 y=5.00 w=10.00 h=10.00 visible=0 opacity=255 image=c.png\n"
             "  Pic tag=-1 z=0 x=0.00 y=0.33 w=2.00 h=0.00 visible=1 opacity=255 image=d.png\n"
+            "  Pic tag=-1 z=0 x=0.00 y=0.00 w=0.00 h=0.00 visible=1 opacity=255 image=e.png\n"
             "  Pic tag=7 z=1 x=10.00 y=20.00 w=30.00 h=40.00 visible=1 opacity=128 image=b.png\n"
             "  Node tag=3 z=1 x=100.00 y=100.00 w=20.00 h=20.00 visible=1 opacity=255\n");
 }
