@@ -3,6 +3,9 @@
 #include <charconv>
 
 #include "app/StandInScene.h"
+#include "scenes/scene_characters.h"
+#include "scenes/scene_home.h"
+#include "app/ToolkitDemoScene.h"
 
 namespace app {
 
@@ -20,6 +23,11 @@ const std::vector<SceneEntry>& SceneCatalogue::entries() {
   static const std::vector<SceneEntry> table = {
       {STANDIN_SCENE_NAME, STANDIN_SCENE_NAME, acceptsNoArgument,
        [](const std::string&) -> engine::ScenePtr { return createStandInScene(); }, false},
+      {"home", "home", acceptsNoArgument, [](const std::string&) { return scene_home::create(); }},
+      {"characters", "characters", acceptsNoArgument,
+       [](const std::string&) { return scene_characters::create(); }},
+      {TOOLKIT_SCENE_NAME, TOOLKIT_SCENE_NAME, acceptsNoArgument,
+       [](const std::string&) -> engine::ScenePtr { return createToolkitDemoScene(); }},
   };
   return table;
 }
