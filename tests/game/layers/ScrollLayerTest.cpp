@@ -183,6 +183,18 @@ TEST_F(ScrollLayerTouch, GesturesOfAPagedWindow) {
   }
 }
 
+TEST_F(ScrollLayerTouch, ClickTravelLimitIsLargerOnTheIPad) {
+  for (bool ipad : {false, true}) {
+    SCOPED_TRACE(ipad ? "iPad" : "iPhone");
+    SetUp();
+    __G__isIPAD = ipad;
+    run({{"began", 300, 100}, {"moved", 313, 100}, {"moved", 300, 100}, {"ended", 300, 100}});  // 26 points
+    EXPECT_EQ(events.size(), ipad ? 3u : 0u);
+    __G__isIPAD = false;
+    TearDown();
+  }
+}
+
 TEST_F(ScrollLayerTouch, WindowFollowsTheFingerOnlyPastTheBandAndWithinTheBorder) {
   root->onTouch("began", 400, 100);
   root->onTouch("moved", 396, 100);
