@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Log.h"
 #include "platform/AudioBackend.h"
 
 namespace platform {
@@ -119,7 +120,7 @@ class MixerAudioBackend : public AudioBackend {
     if (it != _chunks.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
     if (!chunk) {
-      std::fprintf(stderr, "salon: cannot decode the sound %s (%s)\n", fullPath.c_str(), Mix_GetError());
+      engine::reportMissing(fullPath, std::string("not decoded: ") + Mix_GetError());
       return nullptr;
     }
     _chunks.emplace(fullPath, chunk);
@@ -133,8 +134,7 @@ class MixerAudioBackend : public AudioBackend {
     if (_music) Mix_FreeMusic(_music);
     _music = Mix_LoadMUS(fullPath.c_str());
     _musicPath = _music ? fullPath : "";
-    if (!_music)
-      std::fprintf(stderr, "salon: cannot decode the music %s (%s)\n", fullPath.c_str(), Mix_GetError());
+    if (!_music) engine::reportMissing(fullPath, std::string("not decoded: ") + Mix_GetError());
     return _music != nullptr;
   }
 

@@ -96,6 +96,18 @@ TEST_F(AudioEngineTest, MixerFormTracesLikeTheSilentOne) {
   EXPECT_EQ(traced, SESSION_TRACE);
 }
 
+TEST_F(AudioEngineTest, MixerReportsSoundsItCannotDecode) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  AudioEngine::setBackend(platform::makeMixerAudioBackend());
+  writeFile(resource("sfx/common/broken.wav"), "not a sound at all");
+  writeFile(resource("sfx/bgs/broken.mp3"), "not a sound at all");
+  auto& audio = AudioEngine::getInstance();
+  audio.playEffect("sfx/common/broken.wav");
+  audio.playBackgroundMusic("sfx/bgs/broken.mp3");
+  EXPECT_EQ(tracedOf("missing"),
+            (std::vector<std::string>{resource("sfx/common/broken.wav"), resource("sfx/bgs/broken.mp3")}));
+}
+
 TEST_F(AudioEngineTest, MusicKeepsPlayingAtVolumeZeroAndPausesOnlyWhilePlaying) {
   auto& audio = AudioEngine::getInstance();
   audio.pauseBackgroundMusic();  // nothing playing: nothing to pause
