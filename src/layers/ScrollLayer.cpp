@@ -134,8 +134,7 @@ void ScrollLayer::scrollMoved(float x, float y) {
   totalMoveDistance += std::fabs(along(point - lastPoint));
   const float slack = window * SCROLL_BORDER_RESTRICTION_FACTOR;
   const bool allowed =
-      (d >= 0 && candidate <= slack) ||
-      (d < 0 && candidate >= -along({containerSize.width, containerSize.height}) + window - slack);
+      (d >= 0 && candidate <= slack) || (d < 0 && candidate >= -containerLength() + window - slack);
 
   bool pickedUp = false;
   if (toolTouchedAllowsPickUp() && std::fabs(d2) >= SCROLL_TOOL_PICKUP_THRESHOLD() &&
@@ -216,7 +215,7 @@ void ScrollLayer::settle(float x, float y) {
   }
 
   const float start = along(touchOffset);
-  const float limit = window - along({containerSize.width, containerSize.height});
+  const float limit = window - containerLength();
   if (d > 0 && start + d > 0) {
     // A vertical container shorter than the window lines up with the window's top.
     const float target = direction == SCROLL_DIRECTION_VERTICAL ? std::max(0.0f, limit) : 0.0f;
