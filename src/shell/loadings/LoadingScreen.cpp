@@ -88,12 +88,7 @@ void LoadingScreen::onEnterTransitionFinish() {
   _checkHandle = _root->schedule([this](float) { checkResourcesLoad(); }, _checkCompletionInterval);
   _root->performWithDelay([this] { loadResources(); }, _PRELOAD_DELAY);
   // On the next frame, so that the bar starts filling once the screen has been drawn.
-  _root->performWithDelay(
-      [this] {
-        auto bar = _root->getChildByTag(_tagProgressBg)->getChildByTag(_tagProgress);
-        bar->runAction(engine::actions::progressTo(_FILL_DURATION, 100));
-      },
-      0);
+  _root->performWithDelay([this] { bar()->runAction(engine::actions::progressTo(_FILL_DURATION, 100)); }, 0);
 }
 
 void LoadingScreen::loadResources() {
@@ -121,7 +116,11 @@ void LoadingScreen::checkResourcesLoad() {
       }),
   }));
   imageOf(_tagProgressBg)->runAction(fadeOut(_FADE_DURATION));
-  _root->getChildByTag(_tagProgressBg)->getChildByTag(_tagProgress)->runAction(fadeOut(_FADE_DURATION));
+  bar()->runAction(fadeOut(_FADE_DURATION));
+}
+
+engine::Node* LoadingScreen::bar() const {
+  return _root->getChildByTag(_tagProgressBg)->getChildByTag(_tagProgress).get();
 }
 
 engine::Node* LoadingScreen::imageOf(int tag) const {

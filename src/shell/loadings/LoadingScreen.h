@@ -49,6 +49,7 @@ class LoadingScreen {
                 const scene_loading::PathList& musics, scene_loading::SceneCreateFunc nextSceneCreateFunc);
   void onEnterTransitionFinish();
   void loadResources();
+  engine::Node* bar() const;
   // The image of the sprite layer with the tag, or the layer itself when it shows none.
   engine::Node* imageOf(int tag) const;
 

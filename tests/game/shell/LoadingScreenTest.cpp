@@ -287,5 +287,60 @@ TEST_F(LoadingBrandTest, StartUpLoadsTheBrandsModuleAndKeepsItForAnUnknownName) 
   EXPECT_EQ(scene_loading::loadedModule(), "loadings/ZUM/scene_loading");
 }
 
+// A scene whose button goes through the loading screen to a scene named "next".
+engine::ScenePtr _sceneWithButton() {
+  auto scene = engine::Scene::create("first");
+  auto root = Layer::create();
+  root->enableTouchDispatching(true);
+  auto button = SpriteLayer::create(100, 100);
+  button->setPosition(320, 568);
+  button->tapHandler = [](Layer&) {
+    const auto& lists = config_preload::characters();
+    engine::Director::getInstance().replaceScene(scene_loading::create(
+        lists.images, lists.sounds, lists.musics, [] { return engine::Scene::create("next"); }));
+  };
+  root->addChild(button);
+  root->addToTouchResponders(button);
+  scene->addChild(root);
+  return scene;
+}
+
+TEST_F(LoadingBrandTest, ATapChangesScenesThroughTheLoadingScreenWhoseBarIsDrawnFilling) {
+  main::firstSceneCreateFunc = _sceneWithButton;
+  setUpOn(DESKTOP_IPHONE5);
+  main::main();
+  writeImage("loadings/ZUM/portrait/640x1136.png", 640, 1136, BG_COLOR);
+  writeImage("loadings/ZUM/portrait/2.png", 420, 64, FRAME_COLOR);
+  writeImage("loadings/ZUM/portrait/1.png", 402, 40, FILL_COLOR);
+  auto& director = engine::Director::getInstance();
+  std::weak_ptr<engine::Scene> first = director.getRunningScenePtr();
+
+  director.dispatchTouch(engine::TouchKind::Began, {320, 568});
+  frames(1);
+  director.dispatchTouch(engine::TouchKind::Ended, {320, 568});
+  frames(1);
+  ASSERT_EQ(director.getRunningScene()->getName(), "loading");
+  std::weak_ptr<engine::Scene> loading = director.getRunningScenePtr();
+  EXPECT_TRUE(first.expired());
+
+  // A third of a second in, the bar has filled past its middle but not to its end. The frame's corner
+  // is at (110, 220) and the bar's middle 211 points to its right, 30 up; pixels count from the top.
+  frames(20);
+  auto shot = engine::Texture::create(640, 1136);
+  engine::Renderer renderer(*shot, 1);
+  director.drawScene(renderer);
+  const int barY = 1136 - (220 + 30);
+  EXPECT_EQ(shot->pixelAt(5, 5), BG_COLOR);
+  EXPECT_EQ(shot->pixelAt(110 + 211 - 201 + 5, barY), FILL_COLOR);   // the bar's left end
+  EXPECT_EQ(shot->pixelAt(110 + 211, barY), FILL_COLOR);             // its middle
+  EXPECT_EQ(shot->pixelAt(110 + 211 + 201 - 5, barY), FRAME_COLOR);  // its right end, still empty
+  EXPECT_EQ(shot->pixelAt(110 + 5, barY), FRAME_COLOR);              // the frame around it
+
+  frames(40);
+  EXPECT_EQ(director.getRunningScene()->getName(), "next");
+  EXPECT_NEAR(static_cast<double>(startOf("next") - startOf("loading")), 60, 1);
+  EXPECT_TRUE(loading.expired());
+}
+
 }  // namespace
 }  // namespace shell::testing
