@@ -320,7 +320,8 @@ TEST_F(LoadingBrandTest, ATapChangesScenesThroughTheLoadingScreenWhoseBarIsDrawn
   director.dispatchTouch(engine::TouchKind::Ended, {320, 568});
   frames(1);
   ASSERT_EQ(director.getRunningScene()->getName(), "loading");
-  std::weak_ptr<engine::Scene> loading = director.getRunningScenePtr();
+  // The screen's state lives on its root: both go once the next scene runs.
+  std::weak_ptr<engine::Node> loadingRoot = director.getRunningScene()->getChildren().at(0);
   EXPECT_TRUE(first.expired());
 
   // A third of a second in, the bar has filled past its middle but not to its end. The frame's corner
@@ -339,7 +340,7 @@ TEST_F(LoadingBrandTest, ATapChangesScenesThroughTheLoadingScreenWhoseBarIsDrawn
   frames(40);
   EXPECT_EQ(director.getRunningScene()->getName(), "next");
   EXPECT_NEAR(static_cast<double>(startOf("next") - startOf("loading")), 60, 1);
-  EXPECT_TRUE(loading.expired());
+  EXPECT_TRUE(loadingRoot.expired());
 }
 
 }  // namespace
