@@ -91,16 +91,18 @@ TEST_F(LoadingScreenTest, FollowsItsTimelineAndCreatesTheNextSceneOnlyAfterTheFa
     const bool logged = std::any_of(log.begin(), log.end(), [](const std::string& line) {
       return line.starts_with("loaded 1 images, 0 sounds and 0 musics in ");
     });
-    return Frame{parts.bar->getPercentage(),        parts.background->getSprite()->getOpacity(),
-                 parts.frame->getSprite()->getOpacity(), parts.bar->getOpacity(),
+    return Frame{parts.bar->getPercentage(),
+                 parts.background->getSprite()->getOpacity(),
+                 parts.frame->getSprite()->getOpacity(),
+                 parts.bar->getOpacity(),
                  logged,
                  cache.getTextureForKey("previous.png") != nullptr,
                  cache.getTextureForKey("home/1.png") != nullptr};
   };
   std::shared_ptr<Parts> parts;
   onCreate = [&] { atCreation = record(*parts); };
-  auto loading = scene_loading::create(std::vector<std::string>{"home/1.png"}, std::nullopt, std::nullopt,
-                                       nextScene());
+  auto loading =
+      scene_loading::create(std::vector<std::string>{"home/1.png"}, std::nullopt, std::nullopt, nextScene());
   parts = std::make_shared<Parts>(loading);
   engine::Director::getInstance().replaceScene(loading);
   frames(1);
@@ -217,6 +219,7 @@ TEST_F(LoadingBrandTest, ShowsTheImagesAndFramePositionOfTheBrandOrientationAndC
     engine::Vec2 frameCorner;
   };
   const char* const QEV = "loadings/QEV/scene_loading";
+  // clang-format off
   const Case cases[] = {
       {"Android portrait", ANDROID_PHONE, false, nullptr, "loadings/QEV/portrait/640x1136.png",
        "loadings/QEV/portrait/", {72, 87}},
@@ -246,6 +249,7 @@ TEST_F(LoadingBrandTest, ShowsTheImagesAndFramePositionOfTheBrandOrientationAndC
       {"QEV, iPad landscape", DESKTOP_IPAD, true, QEV, "loadings/QEV/landscape/768x1024.png",
        "loadings/QEV/landscape/", {264, 108}},
   };
+  // clang-format on
   main::firstSceneCreateFunc = [] { return engine::Scene::create("first"); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,8 +259,10 @@ TEST_F(LoadingBrandTest, ShowsTheImagesAndFramePositionOfTheBrandOrientationAndC
     setUpOn(c.device, c.landscape);
     main::main();
     if (c.module) ASSERT_TRUE(scene_loading::load(c.module));
-    const std::string folder = c.device.platform == TargetPlatform::Android ? "assets/assets/iPhone" : "assets/iPhone";
-    const std::string frameImage = std::string(c.folder) + "2.png", fillImage = std::string(c.folder) + "1.png";
+    const std::string folder =
+        c.device.platform == TargetPlatform::Android ? "assets/assets/iPhone" : "assets/iPhone";
+    const std::string frameImage = std::string(c.folder) + "2.png",
+                      fillImage = std::string(c.folder) + "1.png";
     writeImage(c.background, 8, 8, BG_COLOR, folder);
     writeImage(frameImage, 420, 64, FRAME_COLOR, folder);
     writeImage(fillImage, 402, 40, FILL_COLOR, folder);
