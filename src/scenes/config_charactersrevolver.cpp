@@ -1,5 +1,6 @@
 #include "scenes/config_charactersrevolver.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,11 +23,16 @@ std::array<CharacterRecord, CHARACTER_COUNT> _records = {{
 
 double _radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
+using _Emitters = std::array<const char*, 4>;
+constexpr _Emitters _SNOW = {"particles/snow1.plist", "particles/snow2.plist", "particles/snow3.plist",
+                             "particles/snow4.plist"};
+constexpr _Emitters _SNOW_IPAD = {"particles/snow1-ipad.plist", "particles/snow2-ipad.plist",
+                                  "particles/snow3-ipad.plist", "particles/snow4-ipad.plist"};
+
 std::shared_ptr<Layer> _createParticles() {
   auto layer = Layer::create();
-  for (int i = 1; i <= 4; ++i) {
-    const std::string suffix = __G__iOSValue2(std::string(".plist"), std::string("-ipad.plist"));
-    auto snow = engine::ParticleSystem::create("particles/snow" + std::to_string(i) + suffix);
+  for (const char* path : __G__iOSValue2(_SNOW, _SNOW_IPAD)) {
+    auto snow = engine::ParticleSystem::create(path);
     snow->setPosition(__G__canvasCenter);
     layer->addChild(snow);
   }

@@ -1,5 +1,6 @@
 #include "scenes/scene_home.h"
 
+#include <array>
 #include <string>
 
 #include "engine/Actions.h"
@@ -70,14 +71,16 @@ std::vector<LayoutEntry> _layout() {
   return {title, play, overlay, model};
 }
 
-std::string _particles(const std::string& name) {
-  return "particles/" + name + __G__iOSValue2(std::string(".plist"), std::string("-ipad.plist"));
-}
+using _Emitters = std::array<const char*, 4>;
+constexpr _Emitters _SNOW = {"particles/snow1.plist", "particles/snow2.plist", "particles/snow3.plist",
+                             "particles/snow4.plist"};
+constexpr _Emitters _SNOW_IPAD = {"particles/snow1-ipad.plist", "particles/snow2-ipad.plist",
+                                  "particles/snow3-ipad.plist", "particles/snow4-ipad.plist"};
 
 std::shared_ptr<Layer> _createSnow() {
   auto snow = Layer::create();
-  for (int i = 1; i <= 4; ++i) {
-    auto emitter = engine::ParticleSystem::create(_particles("snow" + std::to_string(i)));
+  for (const char* path : __G__iOSValue2(_SNOW, _SNOW_IPAD)) {
+    auto emitter = engine::ParticleSystem::create(path);
     emitter->setPosition(__G__canvasCenter);
     snow->addChild(emitter);
   }
@@ -96,7 +99,8 @@ void _enter(SpriteLayer* root) {
 
   auto title = root->getChildByTag(_tagTitle);
   auto play = root->getChildByTag(_tagPlayButton);
-  auto sparkle = engine::ParticleSystem::create(_particles("playbutton"));
+  auto sparkle = engine::ParticleSystem::create(
+      __G__iOSValue2("particles/playbutton.plist", "particles/playbutton-ipad.plist"));
   if (play) sparkle->setPosition(play->getPosition());
   root->addChild(sparkle, _Z_SPARKLE);
   for (const auto& node : {title, play}) {
