@@ -26,8 +26,7 @@ std::shared_ptr<CharactersRevolver> CharactersRevolver::create(ChosenCallback on
 void CharactersRevolver::addCharacter(const RevolvingCharacterPtr& character) {
   character->revolvingAngle = cr::normalize(character->revolvingAngle);
   _characters.push_back(character);
-  addChild(character, cr::placementAt(character->revolvingAngle).z,
-           static_cast<int>(_characters.size()));
+  addChild(character, cr::placementAt(character->revolvingAngle).z, static_cast<int>(_characters.size()));
   place(*character);
 }
 
@@ -118,11 +117,13 @@ void CharactersRevolver::choose(RevolvingCharacter& character) {
   // The steps run on her and die with her, so a raw pointer is safe here.
   RevolvingCharacter* her = &character;
   utils->setColorDim(her, true);
-  her->performWithDelay([her] { platform::Utils::sharedUtils()->setColorDim(her, false); }, _FIRST_UNDIM_SECONDS);
+  her->performWithDelay([her] { platform::Utils::sharedUtils()->setColorDim(her, false); },
+                        _FIRST_UNDIM_SECONDS);
   platform::AudioEngine::getInstance().playEffect(cr::CHOOSE_SOUND, false);
   isTouchEnabled = false;
   utils->setColorDim(her, true);
-  her->performWithDelay([her] { platform::Utils::sharedUtils()->setColorDim(her, false); }, _SECOND_UNDIM_SECONDS);
+  her->performWithDelay([her] { platform::Utils::sharedUtils()->setColorDim(her, false); },
+                        _SECOND_UNDIM_SECONDS);
   const int number = her->getTag();
   her->runAction(engine::actions::sequence({
       engine::actions::scaleBy(_SWELL_SECONDS, _SWELL_FACTOR),

@@ -46,10 +46,10 @@ CharacterRecord& record(int tag);
 void resetRunState();
 
 // --- device values ----------------------------------------------------------------------------------------
-double radius();    // R = radius factor / sin 120
-float lowestY();    // the front
-float highestY();   // the back
-float centerX();    // the turning centre, W / 2
+double radius();   // R = radius factor / sin 120
+float lowestY();   // the front
+float highestY();  // the back
+float centerX();   // the turning centre, W / 2
 std::string background();
 
 // --- mapping ----------------------------------------------------------------------------------------------

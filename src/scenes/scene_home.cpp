@@ -114,16 +114,16 @@ void _enter(SpriteLayer* root) {
     root->performWithDelay([] { platform::AdsPopupManager::sharedManager()->showNewsBlast(); },
                            ADS_DELAY_SECONDS);
   } else {
-    root->performWithDelay(
-        [] { platform::AdsPopupManager::sharedManager()->showInterstitialCrossPromote(); }, ADS_DELAY_SECONDS);
+    root->performWithDelay([] { platform::AdsPopupManager::sharedManager()->showInterstitialCrossPromote(); },
+                           ADS_DELAY_SECONDS);
   }
 }
 
 }  // namespace
 
 engine::ScenePtr create() {
-  auto root = SpriteLayer::create(__G__iOSValue("backgrounds/background-3-3.jpg", "backgrounds/background-3-2.jpg",
-                                                "backgrounds/background-3-1.jpg"));
+  auto root = SpriteLayer::create(__G__iOSValue(
+      "backgrounds/background-3-3.jpg", "backgrounds/background-3-2.jpg", "backgrounds/background-3-1.jpg"));
   ButtonLayer::classDefaults.defaultTouchSound = TOUCH_SOUND;
   root->layout(_layout());
   // The cross-promotion button (tag 3, z 11) joins here once it exists.

@@ -32,7 +32,8 @@ std::vector<std::string> traced(const std::vector<std::string>& trace, const std
   std::vector<std::string> out;
   for (const auto& line : trace) {
     const auto tab = line.find('\t');
-    if (line.compare(tab + 1, kind.size() + 1, kind + "\t") == 0) out.push_back(line.substr(tab + 2 + kind.size()));
+    if (line.compare(tab + 1, kind.size() + 1, kind + "\t") == 0)
+      out.push_back(line.substr(tab + 2 + kind.size()));
   }
   return out;
 }
@@ -44,9 +45,9 @@ TEST(HomeCharactersScript, PlayThenSwipeToTheSecondQueenAndChooseHer) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path dir = pattern;
   const std::string command = "cd '" + dir.string() + "' && '" + (BUILD / "salon").string() +
-                              "' --headless --script '" + SCRIPT.string() + "' --log log.txt --trace trace.tsv" +
-                              " --resources '" + BUILD.string() + "' --writable w --pictures p" +
-                              " >stdout.txt 2>stderr.txt";
+                              "' --headless --script '" + SCRIPT.string() +
+                              "' --log log.txt --trace trace.tsv" + " --resources '" + BUILD.string() +
+                              "' --writable w --pictures p" + " >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << linesOf(dir / "stderr.txt").size() << " lines on standard error";
@@ -54,7 +55,8 @@ TEST(HomeCharactersScript, PlayThenSwipeToTheSecondQueenAndChooseHer) {
   const auto log = linesOf(dir / "log.txt");
   EXPECT_EQ(std::count(log.begin(), log.end(), "character 2 chosen"), 1);
   const auto trace = linesOf(dir / "trace.tsv");
-  EXPECT_EQ(traced(trace, "scene"), (std::vector<std::string>{"home", "loading", "characters", "loading", "spa"}));
+  EXPECT_EQ(traced(trace, "scene"),
+            (std::vector<std::string>{"home", "loading", "characters", "loading", "spa"}));
   EXPECT_TRUE(traced(trace, "missing").empty()) << "every picture, sound and particle file is there";
   const auto ads = traced(trace, "ads");
   EXPECT_NE(std::find(ads.begin(), ads.end(), "showNewsBlast"), ads.end());

@@ -21,7 +21,8 @@ class CarouselTest : public ScenesTest {
     startOn(device);
     // The background gives the carousel its size, and so its touch area.
     const auto frame = device.frame;
-    writeImage(config_charactersrevolver::background(), static_cast<int>(frame.width), static_cast<int>(frame.height));
+    writeImage(config_charactersrevolver::background(), static_cast<int>(frame.width),
+               static_cast<int>(frame.height));
     for (int n = 1; n <= 3; ++n) {
       writeImage("characters/" + std::to_string(n) + "a.png", BODY_W, BODY_H, {80, 0, 100, BODY_H});
       writeImage("characters/" + std::to_string(n) + "b.png", 100, 30);
@@ -40,11 +41,14 @@ class CarouselTest : public ScenesTest {
       director.runWithScene(scene);
     }
     auto root = scene->getChildren().at(0);
-    revolver = std::dynamic_pointer_cast<CharactersRevolver>(root->getChildByTag(scene_characters::TAG_REVOLVER));
+    revolver =
+        std::dynamic_pointer_cast<CharactersRevolver>(root->getChildByTag(scene_characters::TAG_REVOLVER));
     ASSERT_NE(revolver, nullptr);
   }
 
-  RevolvingCharacter& character(int n) const { return *revolver->characters().at(static_cast<size_t>(n - 1)); }
+  RevolvingCharacter& character(int n) const {
+    return *revolver->characters().at(static_cast<size_t>(n - 1));
+  }
 
   // Puts the turntable at the angles as a finished turn would leave it.
   void setAngles(double a1, double a2, double a3, bool frontNameShown = true) {

@@ -91,7 +91,8 @@ TEST_F(CarouselTest, TheChosenCharacterSwellsAndTravelsToTheSpaOnce) {
   ASSERT_EQ(spa->getName(), "spa");
   bool labelled = false;
   for (const auto& child : spa->getChildren().at(0)->getChildren()) {
-    if (auto label = std::dynamic_pointer_cast<engine::Label>(child)) labelled = label->getString() == "spa: character 2";
+    if (auto label = std::dynamic_pointer_cast<engine::Label>(child))
+      labelled = label->getString() == "spa: character 2";
   }
   EXPECT_TRUE(labelled);
 }

@@ -78,12 +78,11 @@ TEST_F(CarouselTest, TheFrontIsTheFirstOfTheNearest) {
     int front;
     double distance;
   } cases[] = {
-      {60, 180, 300, 1, 60},       // 1 and 3 tie: the first in record order wins
-      {300, 60, 180, 1, 60},       // 1 and 2 tie
-      {180, 300, 60, 2, 60},       // 2 and 3 tie
-      {180, 299.9, 60, 3, 60},     // 3 strictly nearer than 2
-      {0, 120, 240, 1, 0},
-      {359, 119, 239, 1, 1},       // distance across 360
+      {60, 180, 300, 1, 60},                           // 1 and 3 tie: the first in record order wins
+      {300, 60, 180, 1, 60},                           // 1 and 2 tie
+      {180, 300, 60, 2, 60},                           // 2 and 3 tie
+      {180, 299.9, 60, 3, 60},                         // 3 strictly nearer than 2
+      {0, 120, 240, 1, 0},     {359, 119, 239, 1, 1},  // distance across 360
   };
   for (const auto& c : cases) {
     setAngles(c.a1, c.a2, c.a3, false);

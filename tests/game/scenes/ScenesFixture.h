@@ -55,8 +55,8 @@ class ScenesTest : public shell::testing::ShellTest {
     for (int row = 0; row < height; ++row) {
       for (int col = 0; col < width; ++col) {
         const float y = static_cast<float>(height - 1 - row);
-        const bool inside = opaque.size.width == 0 ||
-                            opaque.containsPoint({static_cast<float>(col) + 0.5f, y + 0.5f});
+        const bool inside =
+            opaque.size.width == 0 || opaque.containsPoint({static_cast<float>(col) + 0.5f, y + 0.5f});
         texture->data()[row * width + col] = inside ? 0xff808080u : 0u;
       }
     }

@@ -29,10 +29,8 @@ TEST_F(TurntableMapping, AnglesGiveScaleZOrderAndHeightOnBothHalves) {
       {90, 0.87f, 55, 546},    // the side belongs to the front half
       {150, 0.805f, 32, 571},  // back half
       {180, 0.74f, 10, 596},   // back
-      {210, 0.805f, 32, 571},
-      {270, 0.87f, 55, 546},
-      {330, 0.935f, 77, 521},
-      {-30, 0.935f, 77, 521},  // normalised first
+      {210, 0.805f, 32, 571}, {270, 0.87f, 55, 546},
+      {330, 0.935f, 77, 521}, {-30, 0.935f, 77, 521},  // normalised first
       {390, 0.935f, 77, 521},
   };
   for (const auto& c : cases) {
@@ -68,8 +66,8 @@ TEST_F(TurntableMapping, SwipesAnglesAndOffsetsFollowTheCanvasWidth) {
 
 TEST_F(TurntableMapping, NormalisingKeepsEveryAngleInRange) {
   startOn(DESKTOP_IPHONE5);
-  const std::pair<double, double> cases[] = {{0, 0},     {360, 0},   {725, 5},    {-90, 270},
-                                             {-720, 0},  {359.5, 359.5}, {-1e-14, 0}};
+  const std::pair<double, double> cases[] = {{0, 0},    {360, 0},       {725, 5},   {-90, 270},
+                                             {-720, 0}, {359.5, 359.5}, {-1e-14, 0}};
   for (const auto& [in, out] : cases) {
     const double a = cr::normalize(in);
     EXPECT_GE(a, 0) << in;
