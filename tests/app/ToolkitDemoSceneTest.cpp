@@ -43,6 +43,7 @@ class ToolkitDemoScene : public testing::Test {
     opaque(TOOLKIT_PAINTED_IMAGE, 320, 340);
     opaque(TOOLKIT_WIPED_IMAGE, 320, 340);
     opaque(TOOLKIT_DAB_IMAGE, 72, 72);
+    nodesBefore = engine::Node::liveCount();
     scene = createToolkitDemoScene();
     engine::Director::getInstance().runWithScene(scene);
     root = std::dynamic_pointer_cast<Layer>(scene->getChildren().front());
@@ -88,6 +89,7 @@ class ToolkitDemoScene : public testing::Test {
   engine::ScenePtr scene;
   LayerPtr root;
   std::vector<std::string> trace;
+  int64_t nodesBefore = 0;
 };
 
 TEST_F(ToolkitDemoScene, BrushPaintsSwipeTurnsAndSpongeWipes) {
@@ -118,6 +120,15 @@ TEST_F(ToolkitDemoScene, BrushPaintsSwipeTurnsAndSpongeWipes) {
   EXPECT_GT(wiped->getPercentageTransparent(), 0.05f);
   EXPECT_FLOAT_EQ(painted->getPercentageTransparent(), paintedShare);
   EXPECT_EQ(count("effect\tsfx/common/bottom icon click.mp3"), 2);
+
+  // The tools' actions and the root's replaced operations hold no reference into the tree.
+  bench.reset();
+  painted.reset();
+  wiped.reset();
+  root.reset();
+  scene.reset();
+  engine::Director::reset();
+  EXPECT_EQ(engine::Node::liveCount(), nodesBefore);
 }
 
 TEST_F(ToolkitDemoScene, IsListedForTheCommandLine) {
