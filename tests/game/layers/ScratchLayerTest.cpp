@@ -67,13 +67,13 @@ TEST_F(ScratchLayerTest, DabsChangeTheTransparentShareExactly) {
     const char* name;
     bool out;
     float pixelsPerPoint;
-    float afterReset, afterFirst, afterOutside, afterEdge;
+    float afterReset, afterFirst, afterOutside, afterEdge, afterCorner;
   };
   const std::vector<Case> cases = {
-      {"scratch-out erases the picture", true, 1, 0.625f, 0.6875f, 0.6875f, 0.71875f},
-      {"scratch-in reveals it", false, 1, 1.0f, 0.9375f, 0.9375f, 0.90625f},
-      {"scratch-out, two pixels a point", true, 2, 0.625f, 0.6875f, 0.6875f, 0.71875f},
-      {"scratch-in, two pixels a point", false, 2, 1.0f, 0.9375f, 0.9375f, 0.90625f},
+      {"scratch-out erases the picture", true, 1, 0.625f, 0.6875f, 0.6875f, 0.71875f, 0.749375f},
+      {"scratch-in reveals it", false, 1, 1.0f, 0.9375f, 0.9375f, 0.90625f, 0.875625f},
+      {"scratch-out, two pixels a point", true, 2, 0.625f, 0.6875f, 0.6875f, 0.71875f, 0.749375f},
+      {"scratch-in, two pixels a point", false, 2, 1.0f, 0.9375f, 0.9375f, 0.90625f, 0.875625f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +91,8 @@ TEST_F(ScratchLayerTest, DabsChangeTheTransparentShareExactly) {
     EXPECT_FLOAT_EQ(layer->getPercentageTransparent(), c.afterOutside);
     touch("moved", 10, 20);  // half on its left edge
     EXPECT_FLOAT_EQ(layer->getPercentageTransparent(), c.afterEdge);
+    touch("moved", 12, 2);  // reaching past the bottom edge: 7 x 7 points of red
+    EXPECT_FLOAT_EQ(layer->getPercentageTransparent(), c.afterCorner);
     touch("ended", 10, 20);
     EXPECT_FALSE(layer->scratchBegan);
 
