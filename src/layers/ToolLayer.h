@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "layers/ButtonLayer.h"
+#include "platform/AudioEngine.h"
+#include "platform/Scribble.h"
 
 class BenchLayer;
 
@@ -37,6 +39,14 @@ class ToolLayer : public ButtonLayer {
   engine::Vec2 toolPoint;               // world points, refreshed at every touch event
   float pickUpAnimationDuraton = 0.2f;  // the turn on pick-up and the settle on release
   std::weak_ptr<BenchLayer> benchParent;
+
+  // State of the tool behaviours, shared by every behaviour of one kind on this tool.
+  std::shared_ptr<platform::Scribble> scribblePainter;  // the current stroke's painter
+  bool playingSoundInside = false;
+  platform::EffectHandle loopSoundHandle = 0;
+  bool oneOffSoundPlayed = false;          // in the current stroke
+  bool oneOffSoundPlayedGlobally = false;  // ever; a scene may set it to keep a sister tool quiet
+  platform::EffectHandle soundOnPickupHandle = 0;
 
   void addTouchBeganAction(Action action) { _touchBeganActions.push_back(std::move(action)); }
   void addTouchMovedAction(Action action) { _touchMovedActions.push_back(std::move(action)); }
