@@ -10,6 +10,8 @@
 #include "engine/Errors.h"
 #include "engine/Log.h"
 #include "layers/Layer.h"
+#include "menus/MoreGamesData.h"
+#include "platform/Utils.h"
 #include "shell/GameError.h"
 #include "shell/TargetPlatform.h"
 #include "shell/main.h"
@@ -156,9 +158,8 @@ void setUpCommon() {
   __G__defaultEffectsVolume = 1.0f;
   __G__isSoundMute = false;
   __G__AppStoreID = "";
-  // Stand-in until the cross-promotion catalogue lands: it creates __G__moreGamesData for
-  // Utils::moreGamesURL() + "&format=json" here and starts its first refresh.
-  __G__moreGamesData.reset();
+  __G__moreGamesData = MoreGamesData::create(platform::Utils::moreGamesURL() + "&format=json");
+  __G__moreGamesData->refresh();
   __G__isBackground = false;
   // Set last among the flags: the pickers read it, and no scene constant exists before set-up.
   __G__isAndroid = platform == TargetPlatform::Android;
