@@ -100,8 +100,8 @@ bool ScrollLayer::doTouch(std::string_view kind, float x, float y) {
   } else if (kind == "moved") {
     scrollMoved(x, y);
   } else if (kind == "ended" || kind == "cancelled") {
-    // A cancelled touch must close the gesture too, or the item keeps holding the touch and every later
-    // touch on the container is refused.
+    // A cancelled touch ends the gesture as a release does, or the item keeps holding the touch and
+    // every later touch on the container is refused.
     scrollEnded(kind, x, y);
   }
   return true;
@@ -180,8 +180,8 @@ void ScrollLayer::scrollEnded(std::string_view kind, float x, float y) {
   auto tool = toolTouched.lock();
   if (tool && !hasContainerItemTouched()) {
     _dim(tool, false);
-    // A cancelled touch is no press: it only closes the gesture.
-    if (kind == "ended" && totalMoveDistance <= SCROLL_STATIC_TOOL_CLICK_MOVE_THRESHOLD()) {
+    // A cancelled touch clicks too, as it taps any other layer and drops a picked-up item.
+    if (totalMoveDistance <= SCROLL_STATIC_TOOL_CLICK_MOVE_THRESHOLD()) {
       // Straight to the item, past the container's dispatch: it never becomes the touch holder.
       tool->onTouch("began", x, y);
       tool->onTouch("ended", x, y);
