@@ -76,7 +76,11 @@ class ScrollLayer : public Layer {
   // The offset with its component along the scrolling direction replaced.
   engine::Vec2 withAlong(engine::Vec2 offset, float value) const;
   float pageSize() const { return along({getContentSize().width, getContentSize().height}); }
-  float containerLength() const { return along({containerSize.width, containerSize.height}); }
+  // The container's own size: unpaged users enlarge the container itself after setupScroll.
+  float containerLength() const {
+    const engine::Size size = container ? container->getContentSize() : containerSize;
+    return along({size.width, size.height});
+  }
   // The draggable-or-absent test of a pick-up.
   bool toolTouchedAllowsPickUp() const;
   // The container's responder hit at the point, highest priority first; nullptr when none.

@@ -313,7 +313,7 @@ class UnpagedScroll : public LayerTest {
     scroll->setContentSize(window);
     scroll->setPosition(window.width / 2, window.height / 2);
     scroll->setupScroll();
-    scroll->containerSize = content;
+    // Enlarged as the sidebar and the dress bench do it: the container's own size.
     scroll->container->setContentSize(content);
     scroll->setTouchPriority(40);
     root->addChild(scroll);
