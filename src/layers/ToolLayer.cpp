@@ -62,6 +62,8 @@ bool ToolLayer::doTouchBegan(float x, float y) {
   auto keepAlive = shared_from_this();
   showShadow(false);
   if (spriteStateOnPickUp) setState(*spriteStateOnPickUp);
+  // A settle still running from the last release would take the pick-up scale and turn away again.
+  stopActionByTag(_SETTLE_ACTION_TAG);
   // At once, never animated: the drag start below reads the scale.
   if (scaleOnPickUp != 1.0f) setScale(scaleOnPickUp);
   _toolOrigZOrder = getLocalZOrder();
@@ -70,7 +72,6 @@ bool ToolLayer::doTouchBegan(float x, float y) {
   updateToolPoint(x, y);
   runActions(_touchBeganActions, x, y);
   if (rotateOnPickUp != 0.0f) {
-    stopActionByTag(_SETTLE_ACTION_TAG);
     stopActionByTag(_TURN_ACTION_TAG);
     auto turn = engine::actions::rotateTo(pickUpAnimationDuraton, rotateOnPickUp);
     turn->setTag(_TURN_ACTION_TAG);

@@ -173,6 +173,25 @@ TEST_F(ToolLayerTouch, ToolThatCannotBePickedUpIsAButton) {
   EXPECT_EQ(tool->getPosition(), engine::Vec2(200, 100));
 }
 
+TEST_F(ToolLayerTouch, APressDuringTheSettleKeepsThePickUpScale) {
+  // A static tool has no fly-back, so it can be pressed again while it still settles.
+  auto tool = onBench(200, 100, [](ToolLayer& t) {
+    t.canPickUp = false;
+    t.scaleOnPickUp = 1.5f;
+  });
+  root->removeFromTouchResponders(bench);
+  bench->container->removeFromTouchResponders(tool);
+  root->addToTouchResponders(tool);
+  tap(200, 100);
+  seconds(0.05f);
+  root->onTouch("began", 200, 100);
+  seconds(0.1f);
+  EXPECT_FLOAT_EQ(tool->getScale(), 1.5f);
+  root->onTouch("ended", 200, 100);
+  seconds(0.25f);
+  EXPECT_FLOAT_EQ(tool->getScale(), 1.0f);
+}
+
 TEST_F(ToolLayerTouch, AttributesAreCopiedAfterTheClassDefault) {
   ButtonLayer::classDefaults.defaultTouchSound = "sfx/common/bottom icon click.mp3";
   auto silent = ToolLayer::create(image("a.png", 40, 40), [](ToolLayer& t) {
