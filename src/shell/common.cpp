@@ -12,6 +12,7 @@
 #include "layers/Layer.h"
 #include "menus/MoreGamesData.h"
 #include "platform/Utils.h"
+#include "scenes/config_charactersrevolver.h"
 #include "shell/GameError.h"
 #include "shell/TargetPlatform.h"
 #include "shell/main.h"
@@ -189,6 +190,7 @@ void resetGameState() {
   __G__onApplicationWillEnterForeground = nullptr;
   __G__onApplicationDidEnterBackground = nullptr;
   Layer::setGlobalTouchIntercepted(false);
+  config_charactersrevolver::resetRunState();
   main::resetState();
 }
 

@@ -132,6 +132,11 @@ TEST_F(CarouselTest, VoiceLinesPlayOnceUntilAnotherCharacterCameToTheFrontAcross
 
   cr::resetRunState();
   EXPECT_EQ(flags(), (std::vector<bool>{false, false, false}));
+
+  // The game's one reset of a run clears them too.
+  cr::record(2).voicePlayed = true;
+  shell::resetGameState();
+  EXPECT_EQ(flags(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(CarouselTest, EntryHidesTheBannerAndAsksForACrossPromotionLater) {
