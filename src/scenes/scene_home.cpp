@@ -9,6 +9,7 @@
 #include "engine/TextureCache.h"
 #include "layers/ButtonLayer.h"
 #include "layers/SpriteLayer.h"
+#include "menus/MoreGamesUI.h"
 #include "platform/AdsPopupManager.h"
 #include "platform/AudioEngine.h"
 #include "scenes/scene_characters.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int _Z_SNOW = 8;
 constexpr int _Z_MODEL = 9;
 constexpr int _Z_FRONT = 10;
+constexpr int _Z_MORE_GAMES = 11;
 constexpr int _Z_SPARKLE = 100;
 constexpr float _START_SCALE = 0.2f;
 constexpr float _GROW_SECONDS = 1.0f;
@@ -126,7 +128,13 @@ engine::ScenePtr create() {
       "backgrounds/background-3-3.jpg", "backgrounds/background-3-2.jpg", "backgrounds/background-3-1.jpg"));
   ButtonLayer::classDefaults.defaultTouchSound = TOUCH_SOUND;
   root->layout(_layout());
-  // The cross-promotion button (tag 3, z 11) joins here once it exists.
+  // Made while the default sound is set: it keeps its own touch sound all the same.
+  auto moreGames = MoreGamesUI::createButton(__G__moreGamesData, false);
+  moreGames->setAnchorPoint({0, 0});
+  moreGames->setPosition(__G__iOSValue(540, 530, 1230), __G__iOSValue(8, 8, 25));
+  moreGames->setScale(1.0f);
+  root->addChild(moreGames, _Z_MORE_GAMES, _tagMoreGames);
+  root->addToTouchResponders(moreGames);
   ButtonLayer::classDefaults.defaultTouchSound.reset();
   root->enableTouchDispatching(true);
 

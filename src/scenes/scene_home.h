@@ -8,7 +8,6 @@ namespace scene_home {
 
 inline constexpr int _tagTitle = 1;
 inline constexpr int _tagPlayButton = 2;
-// Kept free for the cross-promotion button.
 inline constexpr int _tagMoreGames = 3;
 inline constexpr int _tagOverlay = 7;
 inline constexpr int _tagModel = 8;

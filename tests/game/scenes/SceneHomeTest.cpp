@@ -46,7 +46,6 @@ TEST_F(HomeTest, EntryPlaysMusicThenTheVoiceLineAndGrowsTitleAndPlay) {
   auto play = root->getChildByTag(scene_home::_tagPlayButton);
   ASSERT_TRUE(title && play);
   EXPECT_FLOAT_EQ(play->getScale(), 0.2f);
-  EXPECT_EQ(root->getChildByTag(scene_home::_tagMoreGames), nullptr) << "its place stays empty for now";
   // The play button's box and the sparkle at its centre.
   EXPECT_EQ(play->getBoundingBox().origin, engine::Vec2(409 + 84, 426 + 84));
   int sparkles = 0;
