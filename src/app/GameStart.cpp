@@ -16,7 +16,7 @@ void callHook(const std::function<void()>& hook) {
 }  // namespace
 
 bool startGame(std::function<engine::ScenePtr()> firstScene) {
-  // The stand-in plays the home scene until the home scene exists.
+  // Only tests clear the first scene; they get the stand-in.
   if (firstScene) shell::main::firstSceneCreateFunc = std::move(firstScene);
   if (!shell::main::firstSceneCreateFunc) shell::main::firstSceneCreateFunc = createStandInScene;
   if (!shell::main::startUp()) return false;

@@ -1,7 +1,7 @@
 #pragma once
-// The stand-in first scene: one of each engine piece (a touchable layer, colour layers, a sprite from
-// the content when it is there, a drawn sprite, a label, a particle system), so that the whole engine
-// runs end to end before the game's scenes exist. Tests keep using it as a fixture.
+// The stand-in scene: one of each engine piece (a touchable layer, colour layers, a sprite from the
+// content when it is there, a drawn sprite, a label, a particle system), so that the whole engine runs
+// end to end. Tests use it as a fixture and as the first scene when they clear the game's own.
 //
 // What a touch does: a drag that starts on the ball moves the ball (its sparkles follow); a tap
 // anywhere toggles the colour of the bottom band and counts up on the label; a tap on the label asks

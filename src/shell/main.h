@@ -21,8 +21,8 @@ void main();
 // Set-up, then main() under __G__TRACKBACK__. False when start-up raised an error (the host exits 1).
 bool startUp();
 
-// The first scene, run directly (no loading screen) once the hooks are set. The host points it at its
-// stand-in until the home scene exists.
+// The first scene, run directly (no loading screen) once the hooks are set: the home scene. Tests
+// point it at scenes of their own.
 extern std::function<engine::ScenePtr()> firstSceneCreateFunc;
 
 // The advertising event handler registered at start-up.
