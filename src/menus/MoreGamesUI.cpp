@@ -115,8 +115,13 @@ void MoreGamesButtonLayer::showNextIcon() {
   const float scaleY = ICON_FILL * size.height / iconSize.height;
   icon->setScaleX(scaleX);
   icon->setScaleY(scaleY);
-  frame->setScaleX(scaleX);
-  frame->setScaleY(scaleY);
+  // The frame covers the icon's box whatever the sizes of the two pictures; the icon's own scales
+  // would shrink it with every icon bigger than the frame.
+  const engine::Size frameSize = frame->getContentSize();
+  if (frameSize.width > 0 && frameSize.height > 0) {
+    frame->setScaleX(ICON_FILL * size.width / frameSize.width);
+    frame->setScaleY(ICON_FILL * size.height / frameSize.height);
+  }
   frame->setVisible(true);
 }
 

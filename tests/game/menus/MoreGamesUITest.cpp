@@ -17,7 +17,7 @@ namespace {
 using MoreGamesUI::MoreGamesButtonLayer;
 using nlohmann::json;
 
-constexpr float BUTTON_W = 90, BUTTON_H = 100;
+constexpr int BUTTON_W = 90, BUTTON_H = 100, FRAME_SIDE = 80;
 const std::string CHECK_FALSE = "check More Games data ready -- false";
 const std::string CHECK_TRUE = "check More Games data ready -- true";
 
@@ -26,7 +26,7 @@ class MoreGamesUITest : public MoreGamesTest {
   void SetUp() override {
     MoreGamesTest::SetUp();
     writeImage("moregames/mg.png", BUTTON_W, BUTTON_H);
-    writeImage("moregames/6.png", 80, 80);
+    writeImage("moregames/6.png", FRAME_SIDE, FRAME_SIDE);
     MoreGamesUI::popupFactory = [this](const std::shared_ptr<MoreGamesData>& catalogue) -> PopupCreateFunc {
       popupsFor.push_back(catalogue);
       return [](PopupDismissFunc) { return Layer::create(); };
@@ -156,8 +156,9 @@ TEST_F(MoreGamesUITest, FiveGamesShowInTurnFiveSecondsApart) {
     const auto icon = button->getStateSprite("normal");
     EXPECT_FLOAT_EQ(icon->getScaleX(), 0.9f * BUTTON_W / (game * 10));
     EXPECT_FLOAT_EQ(icon->getScaleY(), 0.9f * BUTTON_H / (game * 5));
-    EXPECT_FLOAT_EQ(frame->getScaleX(), icon->getScaleX());
-    EXPECT_FLOAT_EQ(frame->getScaleY(), icon->getScaleY());
+    // The frame covers the icon's box, not the icon's scales (which would fit only an icon of its size).
+    EXPECT_FLOAT_EQ(frame->getScaleX() * FRAME_SIDE, icon->getScaleX() * (game * 10));
+    EXPECT_FLOAT_EQ(frame->getScaleY() * FRAME_SIDE, icon->getScaleY() * (game * 5));
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(button->getContentSize(), engine::Size(BUTTON_W, BUTTON_H)) << "the button keeps its size";
     gameFrames(299);
