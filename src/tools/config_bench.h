@@ -42,6 +42,10 @@ std::vector<ToolRecord> _makeupBench();
 BenchLayerPtr createBenchFunc(const std::vector<ToolRecord>& catalogue);
 BenchLayerPtr createSpaBench();
 BenchLayerPtr createMakeupBench();
+// The dress bench's first button corner, button size and gap between buttons.
+engine::Vec2 _dressBenchFirstButtonOffset();
+engine::Size _dressBenchButtonSize();
+float _dressBenchButtonXPadding();
 // A new w x h row: category buttons with tags 1 to 8, the next button with tag 9.
 DressBenchLayerPtr createDressBench(float w, float h);
 
