@@ -131,6 +131,20 @@ TEST_F(MoreGamesDataTest, AnIconInTheCacheIsNotRequestedAgainAndSharedNamesShare
   EXPECT_EQ(iconFileOf(*catalogue, 2), writable + "same.png");
 }
 
+TEST_F(MoreGamesDataTest, IconsFoundInTheCacheAreTakenWithinOneAnswerWhateverTheirNumber) {
+  // Deep enough that a chain calling itself once per cached icon would overflow the stack.
+  std::filesystem::create_directories(writable);
+  std::ofstream(writable + "same.png") << "cached";
+  std::vector<json> many(30000, json{{"name", "Same"}, {"icon", url("/icons/same.png")}});
+  serveCatalogue("/catalogue", many);
+  auto catalogue = MoreGamesData::create(url("/catalogue"));
+  catalogue->refresh();
+  gameFrames(1);
+  EXPECT_TRUE(catalogue->isReady());
+  EXPECT_EQ(iconFileOf(*catalogue, 29999), writable + "same.png");
+  EXPECT_EQ(hits("/icons/same.png"), 0);
+}
+
 TEST_F(MoreGamesDataTest, AFailedIconFailsTheCatalogueAndOnlyItIsFetchedByTheNextRefresh) {
   serveIcon("/icons/1.png", 10, 10);
   serveIcon("/icons/3.png", 10, 10);
