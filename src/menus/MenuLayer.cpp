@@ -90,7 +90,6 @@ ButtonLayerPtr MenuLayer::addButton(int type, const ImageSource& normal, const I
     };
   }
 
-  removeChildByTag(type);  // one button of each type
   _buttons[type] = info;
   addChild(button, 1, type);
   button->setTouchPriority(1);
