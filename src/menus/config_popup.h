@@ -4,7 +4,6 @@
 // removes it.
 
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/RenderTexture.h"
@@ -32,6 +31,6 @@ LayerPtr createMoreGames(PopupDismissFunc dismiss, const MoreGamesData& catalogu
 
 // A reduced preview of the snapshot inside a frame; the save button writes "screenshot.jpg" and hands it
 // to the photo album. The popup keeps the snapshot alive while it is open.
-LayerPtr createSaveImage(engine::RenderTexturePtr picture, PopupDismissFunc dismiss);
+LayerPtr createSaveImage(engine::RenderTexturePtr snapshot, PopupDismissFunc dismiss);
 
 }  // namespace config_popup
