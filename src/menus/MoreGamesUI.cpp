@@ -5,12 +5,18 @@
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
 #include "menus/MoreGamesData.h"
+#include "menus/config_popup.h"
 #include "platform/Utils.h"
 #include "shell/common.h"
 
 namespace MoreGamesUI {
 
-PopupFactory popupFactory;
+// The popup reads the document only while it is built, so a later refresh leaves an open one alone.
+PopupFactory popupFactory = [](const std::shared_ptr<MoreGamesData>& catalogue) -> PopupCreateFunc {
+  return [catalogue](PopupDismissFunc dismiss) {
+    return config_popup::createMoreGames(std::move(dismiss), *catalogue);
+  };
+};
 
 namespace {
 

@@ -58,7 +58,8 @@ std::shared_ptr<MoreGamesButtonLayer> createButton(std::shared_ptr<MoreGamesData
                                                    std::optional<bool> hideBanner = std::nullopt,
                                                    float checkInterval = 3, float revolveInterval = 5);
 
-// How a press builds the popup for a ready catalogue; tests put a stand-in of their own here.
+// How a press builds the popup for a ready catalogue: config_popup's more-games popup; tests may put
+// a stand-in of their own here.
 using PopupFactory = std::function<PopupCreateFunc(const std::shared_ptr<MoreGamesData>& catalogue)>;
 extern PopupFactory popupFactory;
 

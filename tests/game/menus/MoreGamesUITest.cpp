@@ -27,13 +27,14 @@ class MoreGamesUITest : public MoreGamesTest {
     MoreGamesTest::SetUp();
     writeImage("moregames/mg.png", BUTTON_W, BUTTON_H);
     writeImage("moregames/6.png", FRAME_SIDE, FRAME_SIDE);
+    _realPopup = MoreGamesUI::popupFactory;
     MoreGamesUI::popupFactory = [this](const std::shared_ptr<MoreGamesData>& catalogue) -> PopupCreateFunc {
       popupsFor.push_back(catalogue);
       return [](PopupDismissFunc) { return Layer::create(); };
     };
   }
   void TearDown() override {
-    MoreGamesUI::popupFactory = nullptr;
+    MoreGamesUI::popupFactory = _realPopup;
     MoreGamesTest::TearDown();
   }
 
@@ -88,7 +89,15 @@ class MoreGamesUITest : public MoreGamesTest {
 
   LayerPtr sceneRoot, holder;
   std::vector<std::shared_ptr<MoreGamesData>> popupsFor;
+  MoreGamesUI::PopupFactory _realPopup;
 };
+
+bool _showsImage(const engine::Node& node, const std::string& path) {
+  if (node.imagePath() == path) return true;
+  for (const auto& child : node.getChildren())
+    if (_showsImage(*child, path)) return true;
+  return false;
+}
 
 TEST_F(MoreGamesUITest, TheButtonShowsItsPictureAndSoundsItsOwnClick) {
   ButtonLayer::classDefaults.defaultTouchSound = "sfx/common/menu-item-click.mp3";
@@ -249,6 +258,23 @@ TEST_F(MoreGamesUITest, APressOnAReadyCatalogueOpensThePopupOnTheTopMostLayer) {
 
     tapButton();
     EXPECT_EQ(popupsFor.size(), 1u) << "a second press within a second, and under the popup, does nothing";
+  }
+}
+
+TEST_F(MoreGamesUITest, ByDefaultAPressOpensTheMoreGamesPopupWithTheCataloguesIcons) {
+  MoreGamesUI::popupFactory = _realPopup;
+  serveGames(2);
+  auto catalogue = refreshed("/catalogue");
+  ASSERT_TRUE(catalogue->isReady());
+  onStage(catalogue, false);
+  tapButton();
+  ASSERT_EQ(popupCount(), 1);
+  engine::NodePtr popup;
+  for (const auto& child : sceneRoot->getChildren())
+    if (child->getLocalZOrder() == 1000000) popup = child;
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string icon = (*catalogue->apps())[i]["icon_file"];
+    EXPECT_TRUE(_showsImage(*popup, icon)) << icon;
   }
 }
 
