@@ -51,7 +51,8 @@ engine::ScenePtr createBenchDemoScene(const std::string& which) {
     shelf->setAnchorPoint({0, 0});
     shelf->setPosition(__G__canvasOrigin);
     root->addChild(shelf, -1);
-    bench = which == "spa" ? LayerPtr(config_bench::createSpaBench()) : LayerPtr(config_bench::createMakeupBench());
+    bench = which == "spa" ? LayerPtr(config_bench::createSpaBench())
+                           : LayerPtr(config_bench::createMakeupBench());
   }
   // Placed by its centre: its lower-left corner at the canvas origin.
   const engine::Size benchSize = bench->getContentSize();

@@ -17,7 +17,9 @@ using engine::Vec2;
 
 // Places not fixed by the catalogues follow the iPhone place, scaled to the iPad's wider pages and
 // kept inside the iPad's band of bottom edges.
-Vec2 _at(float x, float y) { return __G__iOSValue2(Vec2(x, y), Vec2(x * 2.4f, std::clamp(y * 2.2f, 206.f, 280.f))); }
+Vec2 _at(float x, float y) {
+  return __G__iOSValue2(Vec2(x, y), Vec2(x * 2.4f, std::clamp(y * 2.2f, 206.f, 280.f)));
+}
 Vec2 _at(Vec2 iphone, Vec2 ipad) { return __G__iOSValue2(iphone, ipad); }
 
 ToolRecord _record(std::string image, int tag, int page, Vec2 at) {
@@ -60,15 +62,16 @@ ToolRecord _showerConfig(int tag, int page) {
     t.defaultTouchSound = "";
     t.toolPointLocal = __G__iOSValue(Vec2(-26, 759), Vec2(-26, 759), Vec2(-20, 1820));
     t.scaleOnPickUp = 1.1f;
-    t.moveBounds = __G__iOSValue2(engine::Rect(0, -854, 640, 2 * 854), engine::Rect(0, -2033, 1536, 2 * 2033));
+    t.moveBounds =
+        __G__iOSValue2(engine::Rect(0, -854, 640, 2 * 854), engine::Rect(0, -2033, 1536, 2 * 2033));
   };
   r.pickupStateImage = "spa/tools/1b.png";
   return r;
 }
 
 // A tool that says only its touch sound, its pick-up scale and maybe its tool point and turn.
-ToolLayer::Attributes _handles(std::optional<std::string> touchSound, std::optional<Vec2> toolPoint, float turn = 0,
-                               float scale = 1.1f) {
+ToolLayer::Attributes _handles(std::optional<std::string> touchSound, std::optional<Vec2> toolPoint,
+                               float turn = 0, float scale = 1.1f) {
   return [=](ToolLayer& t) {
     if (touchSound) t.touchSound = touchSound;
     if (toolPoint) t.toolPointLocal = *toolPoint;
@@ -101,17 +104,18 @@ std::vector<ToolRecord> _spaBench() {
   c.push_back(_showerConfig(3, 1));
 
   c.push_back(_static("spa/tools/4.png", 4, 2, _at(30, 105)));
-  ToolRecord scrub = _tool("spa/tools/5.png", 5, 2, _at(230, 100), std::nullopt,
-                           _centred(_handles("sfx/spa/p2_scrub select.mp3", _pt({91.5f, 95.5f}, {150, 252})),
-                                    {12, -27}));
+  ToolRecord scrub =
+      _tool("spa/tools/5.png", 5, 2, _at(230, 100), std::nullopt,
+            _centred(_handles("sfx/spa/p2_scrub select.mp3", _pt({91.5f, 95.5f}, {150, 252})), {12, -27}));
   scrub.pickupStateImage = "spa/tools/6.png";
   c.push_back(std::move(scrub));
   c.push_back(_showerConfig(6, 2));
 
   c.push_back(_tool("spa/tools/7a.png", 7, 3, _at(50, 95), "spa/tools/7b.png",
                     _handles("sfx/spa/p3_steam machine select.mp3", std::nullopt)));
-  c.push_back(_tool("spa/tools/9a.png", 8, 3, _at(270, 100), "spa/tools/9b.png",
-                    _centred(_handles("sfx/spa/p3_pimple tool select.mp3", _pt({7, 35}, {27, 84}), 45), {5, -25})));
+  c.push_back(
+      _tool("spa/tools/9a.png", 8, 3, _at(270, 100), "spa/tools/9b.png",
+            _centred(_handles("sfx/spa/p3_pimple tool select.mp3", _pt({7, 35}, {27, 84}), 45), {5, -25})));
   c.push_back(_tool("spa/tools/8a.png", 9, 3, _at(400, 100), "spa/tools/8b.png",
                     _handles("sfx/spa/p3_forcept select.mp3", _pt({33, 33}, {55, 88}))));
 

@@ -101,47 +101,49 @@ void performScratch(const ToolLayerPtr& tool, const ScratchLayerPtr& scratch, bo
   const bool blending = !scratchOutOrNot && opacity < 1.0f;
   std::weak_ptr<ScratchLayer> weakScratch = scratch;
 
-  tool->addTouchBeganAction([weakScratch, brushSprite = std::move(brushSprite), blending](ToolLayer& t, float,
-                                                                                         float) {
-    auto layer = weakScratch.lock();
-    if (!layer) return;
-    auto brush = _brushOf(brushSprite);
-    // Behaviours stacked on one tool share the painter of the first.
-    if (!t.scribblePainter) {
-      if (!brush) return;
-      t.scribblePainter = platform::Scribble::create(brush);
-    }
-    if (blending) t.scribblePainter->saveCanvasTexture(layer->renderTexture);
-  });
+  tool->addTouchBeganAction(
+      [weakScratch, brushSprite = std::move(brushSprite), blending](ToolLayer& t, float, float) {
+        auto layer = weakScratch.lock();
+        if (!layer) return;
+        auto brush = _brushOf(brushSprite);
+        // Behaviours stacked on one tool share the painter of the first.
+        if (!t.scribblePainter) {
+          if (!brush) return;
+          t.scribblePainter = platform::Scribble::create(brush);
+        }
+        if (blending) t.scribblePainter->saveCanvasTexture(layer->renderTexture);
+      });
 
-  tool->addTouchMovedAction([weakScratch, type, opacity, blending, eraseOnScratch](ToolLayer& t, float, float) {
-    auto layer = weakScratch.lock();
-    auto& painter = t.scribblePainter;
-    if (!layer || !painter || !painter->getBrush()) return;
-    const auto& brush = painter->getBrush();
-    if (eraseOnScratch) {
-      brush->setOpacity(0);
-      painter->setBrushType(platform::eScribbleBrushTypeEaser, blending);
-      painter->paint(layer->scratchSprite, layer->renderTexture, t.toolPoint);
-    }
-    brush->setOpacity(static_cast<uint8_t>(255 * opacity));
-    painter->setBrushType(type, blending);
-    painter->paint(layer->scratchSprite, layer->renderTexture, t.toolPoint);
-  });
+  tool->addTouchMovedAction(
+      [weakScratch, type, opacity, blending, eraseOnScratch](ToolLayer& t, float, float) {
+        auto layer = weakScratch.lock();
+        auto& painter = t.scribblePainter;
+        if (!layer || !painter || !painter->getBrush()) return;
+        const auto& brush = painter->getBrush();
+        if (eraseOnScratch) {
+          brush->setOpacity(0);
+          painter->setBrushType(platform::eScribbleBrushTypeEaser, blending);
+          painter->paint(layer->scratchSprite, layer->renderTexture, t.toolPoint);
+        }
+        brush->setOpacity(static_cast<uint8_t>(255 * opacity));
+        painter->setBrushType(type, blending);
+        painter->paint(layer->scratchSprite, layer->renderTexture, t.toolPoint);
+      });
 
-  tool->addTouchEndedAction([weakScratch, percentageCallback = std::move(percentageCallback)](ToolLayer& t,
-                                                                                             float, float) {
-    t.scribblePainter.reset();
-    auto layer = weakScratch.lock();
-    if (layer && percentageCallback) {
-      percentageCallback(layer->getPercentageTransparent(platform::EnhancedRenderTexture::DEFAULT_ALPHA_THRESHOLD));
-    }
-  });
+  tool->addTouchEndedAction(
+      [weakScratch, percentageCallback = std::move(percentageCallback)](ToolLayer& t, float, float) {
+        t.scribblePainter.reset();
+        auto layer = weakScratch.lock();
+        if (layer && percentageCallback) {
+          percentageCallback(
+              layer->getPercentageTransparent(platform::EnhancedRenderTexture::DEFAULT_ALPHA_THRESHOLD));
+        }
+      });
 }
 
-void actionInsideArea(const ToolLayerPtr& tool, engine::Rect areaRect, std::optional<engine::Vec2> detectPoint,
-                      AreaAction insideAction, AreaAction outsideAction, AreaAction touchBeganAction,
-                      AreaAction touchEndedAction) {
+void actionInsideArea(const ToolLayerPtr& tool, engine::Rect areaRect,
+                      std::optional<engine::Vec2> detectPoint, AreaAction insideAction,
+                      AreaAction outsideAction, AreaAction touchBeganAction, AreaAction touchEndedAction) {
   if (!tool) return;
   tool->addTouchMovedAction([areaRect, detectPoint, inside = std::move(insideAction),
                              outside = std::move(outsideAction)](ToolLayer& t, float x, float y) {

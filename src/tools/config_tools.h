@@ -43,9 +43,10 @@ void performScratch(const ToolLayerPtr& tool, const ScratchLayerPtr& scratch, bo
 // At every move, insideAction or outsideAction by whether detectPoint (or else the tool point) lies in
 // areaRect. touchBeganAction and touchEndedAction join the press and release chains; the area is not
 // tested at press or release.
-void actionInsideArea(const ToolLayerPtr& tool, engine::Rect areaRect, std::optional<engine::Vec2> detectPoint,
-                      AreaAction insideAction = {}, AreaAction outsideAction = {},
-                      AreaAction touchBeganAction = {}, AreaAction touchEndedAction = {});
+void actionInsideArea(const ToolLayerPtr& tool, engine::Rect areaRect,
+                      std::optional<engine::Vec2> detectPoint, AreaAction insideAction = {},
+                      AreaAction outsideAction = {}, AreaAction touchBeganAction = {},
+                      AreaAction touchEndedAction = {});
 
 // A looped sound while the point is inside the area.
 void playLoopSoundInsideArea(const ToolLayerPtr& tool, engine::Rect areaRect,

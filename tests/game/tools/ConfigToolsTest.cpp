@@ -31,14 +31,14 @@ TEST_F(ConfigTools, StackedBehavioursRunInTheOrderAttached) {
                                  note("A ended"));
   tool->addTouchBeganAction([this](ToolLayer&, float, float) { events.push_back("scene began"); });
   tool->addTouchMovedAction([this](ToolLayer&, float, float) { events.push_back("scene moved"); });
-  config_tools::actionInsideArea(tool, OTHER_AREA, Vec2(450, 650), note("B in"), note("B out"), note("B began"),
-                                 note("B ended"));
+  config_tools::actionInsideArea(tool, OTHER_AREA, Vec2(450, 650), note("B in"), note("B out"),
+                                 note("B began"), note("B ended"));
   press();
   root->onTouch("moved", 310, 400);
   release(310, 400);
-  EXPECT_EQ(events, (std::vector<std::string>{"A began@300,400", "scene began", "B began@300,400",
-                                              "A out@310,400", "scene moved", "B in@310,400", "A ended@310,400",
-                                              "B ended@310,400"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"A began@300,400", "scene began", "B began@300,400", "A out@310,400",
+                                      "scene moved", "B in@310,400", "A ended@310,400", "B ended@310,400"}));
 }
 
 TEST_F(ConfigTools, AreaIsTestedAtMovesOnlyWithTheToolPointOrTheFixedPoint) {
@@ -87,10 +87,10 @@ TEST_F(ConfigTools, LoopSoundStartsAtEachEntryAndStopsAtTheEdgeAndAtRelease) {
   press();
   holdAt(320, 400);
   release(320, 400);
-  EXPECT_EQ(sounds(), (std::vector<std::string>{
-                          "play sfx/loop.mp3 loop=1 #1", "stop #1",
-                          "stop #1",  // at re-entry, the handle of the last loop is stopped again
-                          "play sfx/loop.mp3 loop=1 #2", "stop #2"}));
+  EXPECT_EQ(sounds(),
+            (std::vector<std::string>{"play sfx/loop.mp3 loop=1 #1", "stop #1",
+                                      "stop #1",  // at re-entry, the handle of the last loop is stopped again
+                                      "play sfx/loop.mp3 loop=1 #2", "stop #2"}));
 }
 
 // Both loop behaviours of one tool share one flag: while the tool point is in one area only, the other
@@ -393,8 +393,10 @@ TEST_F(Scratching, TapMakesAndDropsAPainterWithoutPaintingAndStillReports) {
   auto layer = scratchLayer(true);
   std::vector<float> reports;
   bool painterDuringPress = false;
-  config_tools::performScratch(tool, layer, true, brush, [&](float p) { reports.push_back(p); }, 0.0f);
-  tool->addTouchBeganAction([&](ToolLayer& t, float, float) { painterDuringPress = t.scribblePainter != nullptr; });
+  config_tools::performScratch(
+      tool, layer, true, brush, [&](float p) { reports.push_back(p); }, 0.0f);
+  tool->addTouchBeganAction(
+      [&](ToolLayer& t, float, float) { painterDuringPress = t.scribblePainter != nullptr; });
   press();
   release(300, 400);
   EXPECT_TRUE(painterDuringPress);

@@ -69,7 +69,8 @@ class ToolsTest : public LayerTest {
       std::vector<std::string> f;
       std::stringstream in(line);
       for (std::string field; std::getline(in, field, '\t');) f.push_back(field);
-      if (f.size() >= 5 && f[1] == "effect") out.push_back("play " + f[2] + " " + f[3] + " #" + f[4].substr(7));
+      if (f.size() >= 5 && f[1] == "effect")
+        out.push_back("play " + f[2] + " " + f[3] + " #" + f[4].substr(7));
       if (f.size() >= 3 && f[1] == "effect-stop") out.push_back("stop #" + f[2].substr(7));
     }
     return out;
