@@ -150,7 +150,6 @@ class ConfigPopupTest : public ScenesTest {
     frames(1);
   }
 
-  // The trace lines of a kind, written as they are traced.
   std::vector<std::string> urls() const { return traced("url"); }
 
   // The children of a node that are of class T, in drawing order.
@@ -161,6 +160,15 @@ class ConfigPopupTest : public ScenesTest {
       if (auto typed = std::dynamic_pointer_cast<T>(child)) out.push_back(typed);
     return out;
   }
+
+  // The rate-us popup's buttons, told apart by their z order.
+  static ButtonLayerPtr rateUsButton(const Layer& popup, int z) {
+    auto bg = childrenOf<SpriteLayer>(popup).at(0);
+    for (const auto& button : childrenOf<ButtonLayer>(*bg))
+      if (button->getLocalZOrder() == z) return button;
+    return nullptr;
+  }
+  static constexpr int CLOSE_Z = 2, RATE_Z = 3;
 
   LayerPtr rootLayer;
   float scale = 1;
@@ -225,8 +233,8 @@ TEST_F(ConfigPopupTest, RateUsLayoutPerOrientationAndBrand) {
 
     auto buttons = childrenOf<ButtonLayer>(*bg);
     ASSERT_EQ(buttons.size(), 2u);
-    const auto& close = buttons[0]->getLocalZOrder() == 2 ? buttons[0] : buttons[1];
-    const auto& rate = buttons[0]->getLocalZOrder() == 3 ? buttons[0] : buttons[1];
+    auto close = rateUsButton(*popup, CLOSE_Z), rate = rateUsButton(*popup, RATE_Z);
+    ASSERT_TRUE(close && rate);
     const std::string folder = __G__isAndroid ? "menu/rateus/QEV/" : "menu/rateus/ZUM/";
     EXPECT_EQ(close->getSprite()->imagePath(), folder + "close.png");
     EXPECT_EQ(rate->getSprite()->imagePath(), folder + "rate.png");
@@ -246,13 +254,8 @@ TEST_F(ConfigPopupTest, CloseButtonClosesThePopupOnceAndBringsTheBannerBackOnce)
   auto popup = show([](PopupDismissFunc dismiss) { return config_popup::createRateUs(dismiss); }, true);
   ASSERT_NE(popup, nullptr);
   std::weak_ptr<Layer> weak = popup;
-  auto bg = childrenOf<SpriteLayer>(*popup)[0];
-  auto close = childrenOf<ButtonLayer>(*bg)[0]->getLocalZOrder() == 2 ? childrenOf<ButtonLayer>(*bg)[0]
-                                                                      : childrenOf<ButtonLayer>(*bg)[1];
-  const engine::Vec2 at = worldCenter(*close);
+  const engine::Vec2 at = worldCenter(*rateUsButton(*popup, CLOSE_Z));
   popup.reset();
-  bg.reset();
-  close.reset();
 
   tapAt(at);
   seconds(0.21f);  // the pop has ended and clicked; the removal is 0.1 seconds away
@@ -286,10 +289,7 @@ TEST_F(ConfigPopupTest, RateButtonWaitsThenRatesThroughTheStoreAndLeavesThePopup
     start(c.device);
     trace.clear();
     auto popup = show([](PopupDismissFunc dismiss) { return config_popup::createRateUs(dismiss); });
-    auto bg = childrenOf<SpriteLayer>(*popup)[0];
-    auto buttons = childrenOf<ButtonLayer>(*bg);
-    const auto& rate = buttons[0]->getLocalZOrder() == 3 ? buttons[0] : buttons[1];
-    tapAt(worldCenter(*rate));
+    tapAt(worldCenter(*rateUsButton(*popup, RATE_Z)));
     seconds(0.35f);  // the click came at 0.2 seconds; the wait is not over
     EXPECT_TRUE(urls().empty());
     seconds(0.1f);
@@ -308,9 +308,7 @@ TEST_F(ConfigPopupTest, RateButtonOpensNoAddressForAStoreIdThatIsNotANumber) {
     start(IOS_IPHONE5, false, id);
     trace.clear();
     auto popup = show([](PopupDismissFunc dismiss) { return config_popup::createRateUs(dismiss); });
-    auto bg = childrenOf<SpriteLayer>(*popup)[0];
-    auto buttons = childrenOf<ButtonLayer>(*bg);
-    tapAt(worldCenter(*(buttons[0]->getLocalZOrder() == 3 ? buttons[0] : buttons[1])));
+    tapAt(worldCenter(*rateUsButton(*popup, RATE_Z)));
     seconds(1);
     EXPECT_TRUE(urls().empty());
   }
@@ -449,6 +447,25 @@ TEST_F(ConfigPopupTest, MoreGamesWrapsALongNameInsideItsBox) {
   };
   EXPECT_EQ(inkBelowFirstLine(1), 0);
   EXPECT_GT(inkBelowFirstLine(2), 10);
+}
+
+// A game whose icon failed to download keeps its place: the empty frame stands where the icon would.
+TEST_F(ConfigPopupTest, MoreGamesShowsTheEmptyFrameForAGameWithoutItsIcon) {
+  start(IOS_IPHONE5);
+  auto popup = config_popup::createMoreGames([] {}, appsOf({{{"name", "No icon"}}}));
+  auto list = childrenOf<ScrollLayer>(*popup->getChildByTag(1)).at(0);
+  auto cell = list->container->getChildByTag(1);
+  ASSERT_NE(cell, nullptr);
+  std::shared_ptr<engine::Sprite> frame;
+  for (const auto& child : cell->getChildren())
+    for (const auto& s : childrenOf<engine::Sprite>(*child))
+      if (s->imagePath() == "moregames/6.png") frame = s;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->worldBoundingBox().origin - cell->worldBoundingBox().origin,
+            engine::Vec2(20, 150 - 84 - 20));
+  auto labels = childrenOf<engine::Label>(*cell);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(corner(*labels[0]).x, 20 + 84 + 20);
 }
 
 TEST_F(ConfigPopupTest, MoreGamesSaysComingSoonWithoutGames) {
