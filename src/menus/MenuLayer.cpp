@@ -20,6 +20,8 @@ constexpr const char* _HOME_MESSAGE =
 constexpr float _DIALOG_SETTLE_SECONDS = 0.2f;
 // The fly-out or fly-back of a button, so that a new one replaces a move still under way.
 constexpr int _tagMoveAction = 0x6d656e75;
+// The menu button's return to "normal" after a fly-back, dropped if the menu opens again first.
+constexpr int _tagNormalStateAction = 0x6d656e76;
 
 bool _isMeta(int type) {
   return type == MenuLayer::typeMenu || type == MenuLayer::typeForward || type == MenuLayer::typeBackward;
@@ -215,8 +217,9 @@ void MenuLayer::expandMenu(bool animated) {
       button->isTouchEnabled = true;
     }
   }
-  if (auto menuButton = getButton(typeMenu); menuButton && menuButton->selectedSprite) {
-    menuButton->setState("selected");
+  if (auto menuButton = getButton(typeMenu)) {
+    menuButton->stopActionByTag(_tagNormalStateAction);
+    if (menuButton->selectedSprite) menuButton->setState("selected");
   }
   isExpanded = true;
 }
@@ -245,7 +248,8 @@ void MenuLayer::closeMenu(bool animated) {
   if (auto menuButton = getButton(typeMenu)) {
     if (animated) {
       ButtonLayer* raw = menuButton.get();
-      menuButton->performWithDelay([raw] { raw->setState("normal"); }, menuExpandSpeed);
+      menuButton->stopActionByTag(_tagNormalStateAction);
+      menuButton->performWithDelay([raw] { raw->setState("normal"); }, menuExpandSpeed)->setTag(_tagNormalStateAction);
     } else if (menuButton->selectedSprite) {
       menuButton->setState("normal");
     }

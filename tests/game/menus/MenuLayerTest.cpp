@@ -223,6 +223,31 @@ TEST_F(MenuLayerTest, OpeningOvershootsAndClosingDrawsBackEachTouchableOnlyWhenO
   EXPECT_TRUE(shows(menuButton->normalSprite)) << "at once without animation";
 }
 
+TEST_F(MenuLayerTest, ReversedInMidFlightEveryButtonEndsWhereTheLastCallSent) {
+  auto menu = smallMenu();
+  auto sound = menu->getButton(MenuLayer::typeSound);
+  auto menuButton = menu->getButton(MenuLayer::typeMenu);
+  menu->expandMenu(true);
+  gameSeconds(0.2f);
+  menu->closeMenu(true);
+  gameSeconds(0.2f);
+  menu->expandMenu(true);
+  gameSeconds(1.0f);
+  expectAt(sound->getPosition(), menu->getButtonInfo(MenuLayer::typeSound)->expandPosition, "out");
+  EXPECT_TRUE(sound->isTouchEnabled);
+  EXPECT_TRUE(shows(menuButton->selectedSprite)) << "the earlier close's return to normal is dropped";
+
+  menu->closeMenu(true);
+  gameSeconds(0.1f);
+  menu->expandMenu(true);
+  gameSeconds(0.1f);
+  menu->closeMenu(true);
+  gameSeconds(1.0f);
+  expectAt(sound->getPosition(), menu->getButtonInfo(MenuLayer::typeSound)->closePosition, "back");
+  EXPECT_FALSE(sound->isTouchEnabled) << "the dropped fly-out does not make it touchable";
+  EXPECT_TRUE(shows(menuButton->normalSprite));
+}
+
 TEST_F(MenuLayerTest, InvisibleButtonsAreNeitherMovedNorMadeTouchable) {
   auto menu = smallMenu();
   auto sound = menu->getButton(MenuLayer::typeSound);
