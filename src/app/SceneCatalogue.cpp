@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "app/BenchDemoScene.h"
 #include "app/StandInScene.h"
 #include "scenes/scene_characters.h"
 #include "scenes/scene_home.h"
+#include "scenes/scene_spa.h"
 #include "app/ToolkitDemoScene.h"
 
 namespace app {
@@ -26,6 +28,9 @@ const std::vector<SceneEntry>& SceneCatalogue::entries() {
       {"home", "home", acceptsNoArgument, [](const std::string&) { return scene_home::create(); }},
       {"characters", "characters", acceptsNoArgument,
        [](const std::string&) { return scene_characters::create(); }},
+      {"spa", "spa:N", acceptsNumber(1, 3), [](const std::string& n) { return scene_spa::create(std::stoi(n)); }},
+      {BENCH_SCENE_NAME, "bench:spa|makeup|dress", acceptsBenchName,
+       [](const std::string& which) { return createBenchDemoScene(which); }},
       {TOOLKIT_SCENE_NAME, TOOLKIT_SCENE_NAME, acceptsNoArgument,
        [](const std::string&) -> engine::ScenePtr { return createToolkitDemoScene(); }},
   };

@@ -6,8 +6,8 @@
 #include "platform/AdsPopupManager.h"
 #include "platform/AudioEngine.h"
 #include "scenes/CharactersRevolver.h"
-#include "scenes/SpaStandIn.h"
 #include "scenes/config_charactersrevolver.h"
+#include "scenes/scene_spa.h"
 #include "shell/common.h"
 #include "shell/config_preload.h"
 #include "shell/scene_loading.h"
@@ -20,7 +20,7 @@ void _onChosen(int character) {
   cclog("character %d chosen", character);
   const auto& lists = config_preload::spa();
   engine::Director::getInstance().replaceScene(scene_loading::create(
-      lists.images, lists.sounds, lists.musics, [character] { return SpaStandIn::create(character); }));
+      lists.images, lists.sounds, lists.musics, [character] { return scene_spa::create(character); }));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CarouselFixture.h"
 #include "engine/Label.h"
 #include "scenes/config_charactersrevolver.h"
@@ -89,12 +91,14 @@ TEST_F(CarouselTest, TheChosenCharacterSwellsAndTravelsToTheSpaOnce) {
   EXPECT_EQ(starts, (std::vector<std::string>{"characters", "loading", "spa"}));
   auto spa = engine::Director::getInstance().getRunningScene();
   ASSERT_EQ(spa->getName(), "spa");
-  bool labelled = false;
-  for (const auto& child : spa->getChildren().at(0)->getChildren()) {
-    if (auto label = std::dynamic_pointer_cast<engine::Label>(child))
-      labelled = label->getString() == "spa: character 2";
-  }
-  EXPECT_TRUE(labelled);
+  // Her own picture in the spa.
+  std::function<bool(const engine::Node&)> shows = [&](const engine::Node& node) {
+    if (node.imagePath() == "spa/model-2.png") return true;
+    for (const auto& child : node.getChildren())
+      if (shows(*child)) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(*spa));
 }
 
 TEST_F(CarouselTest, VoiceLinesPlayOnceUntilAnotherCharacterCameToTheFrontAcrossVisits) {

@@ -1,12 +1,12 @@
 #pragma once
-// Where the character selection leads until the spa exists: a plain scene named "spa" that shows the
+// Where the spa leads until the makeup scene exists: a plain scene named "makeup" that shows the
 // character number it was given.
 
 #include <string>
 
 #include "engine/Scene.h"
 
-class SpaStandIn {
+class MakeupStandIn {
  public:
   static engine::ScenePtr create(int character);
   // What the label says for the character.

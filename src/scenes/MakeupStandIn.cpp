@@ -1,4 +1,4 @@
-#include "scenes/SpaStandIn.h"
+#include "scenes/MakeupStandIn.h"
 
 #include "engine/Label.h"
 #include "engine/LayerNode.h"
@@ -9,15 +9,15 @@ namespace {
 constexpr float _FONT_SIZE = 48;
 }
 
-engine::ScenePtr SpaStandIn::create(int character) {
+engine::ScenePtr MakeupStandIn::create(int character) {
   auto root = Layer::create();
-  root->addChild(engine::ColorLayer::create({90, 40, 70, 255}));
+  root->addChild(engine::ColorLayer::create({70, 40, 90, 255}));
   auto label = engine::Label::create(text(character), "Helvetica", _FONT_SIZE);
   label->setPosition(__G__canvasCenter);
   root->addChild(label, 1);
-  auto scene = engine::Scene::create("spa");
+  auto scene = engine::Scene::create("makeup");
   scene->addChild(root);
   return scene;
 }
 
-std::string SpaStandIn::text(int character) { return "spa: character " + std::to_string(character); }
+std::string MakeupStandIn::text(int character) { return "makeup: character " + std::to_string(character); }
