@@ -49,10 +49,10 @@ MenuLayer::MenuLayer()
 
 MenuLayer::Handler MenuLayer::*MenuLayer::handlerOf(int type) {
   static const std::map<int, Handler MenuLayer::*> handlers = {
-      {typeForward, &MenuLayer::onForward},   {typeBackward, &MenuLayer::onBackward},
-      {typeMenu, &MenuLayer::onMenu},         {typeSound, &MenuLayer::onSound},
-      {typeReset, &MenuLayer::onReset},       {typeCamera, &MenuLayer::onScreenshot},
-      {typeRateUs, &MenuLayer::onRateUs},     {typeHome, &MenuLayer::onHome},
+      {typeForward, &MenuLayer::onForward}, {typeBackward, &MenuLayer::onBackward},
+      {typeMenu, &MenuLayer::onMenu},       {typeSound, &MenuLayer::onSound},
+      {typeReset, &MenuLayer::onReset},     {typeCamera, &MenuLayer::onScreenshot},
+      {typeRateUs, &MenuLayer::onRateUs},   {typeHome, &MenuLayer::onHome},
   };
   auto found = handlers.find(type);
   return found != handlers.end() ? found->second : nullptr;
@@ -103,8 +103,8 @@ ButtonLayerPtr MenuLayer::addButton(int type, const ImageSource& normal, const I
   return button;
 }
 
-ButtonLayerPtr MenuLayer::addToLine(bool column, int type, const ImageSource& normal, const ImageSource& selected,
-                                    const std::optional<std::string>& clickSound,
+ButtonLayerPtr MenuLayer::addToLine(bool column, int type, const ImageSource& normal,
+                                    const ImageSource& selected, const std::optional<std::string>& clickSound,
                                     std::optional<bool> closeMenuAfterClick, std::optional<bool> isFixed) {
   if (_isMeta(type)) return nullptr;
   auto& tags = column ? vButtonTags : hButtonTags;
@@ -249,7 +249,8 @@ void MenuLayer::closeMenu(bool animated) {
     if (animated) {
       ButtonLayer* raw = menuButton.get();
       menuButton->stopActionByTag(_tagNormalStateAction);
-      menuButton->performWithDelay([raw] { raw->setState("normal"); }, menuExpandSpeed)->setTag(_tagNormalStateAction);
+      menuButton->performWithDelay([raw] { raw->setState("normal"); }, menuExpandSpeed)
+          ->setTag(_tagNormalStateAction);
     } else if (menuButton->selectedSprite) {
       menuButton->setState("normal");
     }

@@ -145,8 +145,8 @@ class MenuLayer : public Layer {
 
  private:
   ButtonLayerPtr addToLine(bool column, int type, const ImageSource& normal, const ImageSource& selected,
-                           const std::optional<std::string>& clickSound, std::optional<bool> closeMenuAfterClick,
-                           std::optional<bool> isFixed);
+                           const std::optional<std::string>& clickSound,
+                           std::optional<bool> closeMenuAfterClick, std::optional<bool> isFixed);
   void onButtonTapped(int type);
   std::vector<int> movingTags() const;  // the row's, then the column's
 

@@ -19,24 +19,41 @@ struct _ButtonDescription {
   bool isFixed;
 };
 
-const _ButtonDescription _MENU_BUTTON{MenuLayer::typeMenu, false, "menu/11.png", "menu/10.png",
-                                      "sfx/common/menu toggle.mp3", false, true};
-const _ButtonDescription _FORWARD_ARROW{MenuLayer::typeForward, false, "menu/5.png", nullptr, _ARROW_SOUND, false,
-                                        true};
-const _ButtonDescription _BACKWARD_ARROW{MenuLayer::typeBackward, false, "menu/4.png", nullptr, _ARROW_SOUND,
-                                         false, true};
+// Meta buttons.
+const _ButtonDescription _MENU_BUTTON{
+    MenuLayer::typeMenu, false, "menu/11.png", "menu/10.png", "sfx/common/menu toggle.mp3", false, true,
+};
+const _ButtonDescription _FORWARD_ARROW{
+    MenuLayer::typeForward, false, "menu/5.png", nullptr, _ARROW_SOUND, false, true,
+};
+const _ButtonDescription _BACKWARD_ARROW{
+    MenuLayer::typeBackward, false, "menu/4.png", nullptr, _ARROW_SOUND, false, true,
+};
 // The single arrow of the show scene stands in the forward place but points back.
-const _ButtonDescription _BACK_ONLY_ARROW{MenuLayer::typeForward, false, "menu/4.png", nullptr, _ARROW_SOUND,
-                                          false, true};
+const _ButtonDescription _BACK_ONLY_ARROW{
+    MenuLayer::typeForward, false, "menu/4.png", nullptr, _ARROW_SOUND, false, true,
+};
 
-const _ButtonDescription _SOUND{MenuLayer::typeSound, true, "menu/14.png", "menu/15.png", nullptr, false, false};
-const _ButtonDescription _RESET{MenuLayer::typeReset, true, "menu/9.png", nullptr, nullptr, true, false};
-const _ButtonDescription _CAMERA{MenuLayer::typeCamera, true, "menu/7.png", nullptr, "sfx/common/camera.mp3", true,
-                                 false};
-const _ButtonDescription _RATE_US{MenuLayer::typeRateUs, true, "menu/12.png", nullptr, nullptr, true, false};
+// Regular buttons.
+const _ButtonDescription _SOUND{
+    MenuLayer::typeSound, true, "menu/14.png", "menu/15.png", nullptr, false, false,
+};
+const _ButtonDescription _RESET{
+    MenuLayer::typeReset, true, "menu/9.png", nullptr, nullptr, true, false,
+};
+const _ButtonDescription _CAMERA{
+    MenuLayer::typeCamera, true, "menu/7.png", nullptr, "sfx/common/camera.mp3", true, false,
+};
+const _ButtonDescription _RATE_US{
+    MenuLayer::typeRateUs, true, "menu/12.png", nullptr, nullptr, true, false,
+};
 // The cross-promotion button brings its own image and sound.
-const _ButtonDescription _MORE_PAGE{MenuLayer::typeMorePage, true, "menu/13.png", nullptr, nullptr, false, true};
-const _ButtonDescription _HOME{MenuLayer::typeHome, false, "menu/8.png", nullptr, nullptr, true, false};
+const _ButtonDescription _MORE_PAGE{
+    MenuLayer::typeMorePage, true, "menu/13.png", nullptr, nullptr, false, true,
+};
+const _ButtonDescription _HOME{
+    MenuLayer::typeHome, false, "menu/8.png", nullptr, nullptr, true, false,
+};
 
 using _Set = std::vector<_ButtonDescription>;
 const _Set _ALL_ARROWS{_MENU_BUTTON, _FORWARD_ARROW, _BACKWARD_ARROW};
@@ -60,11 +77,11 @@ MenuLayerPtr _build(const _Set& meta, const _Set& regular, const MenuLayer::Attr
   }
   for (const auto& d : regular) {
     if (d.inColumn) {
-      menu->addVButton(d.type, _image(d.normal), _image(d.selected), _sound(d.clickSound), d.closeMenuAfterClick,
-                       d.isFixed);
+      menu->addVButton(d.type, _image(d.normal), _image(d.selected), _sound(d.clickSound),
+                       d.closeMenuAfterClick, d.isFixed);
     } else {
-      menu->addHButton(d.type, _image(d.normal), _image(d.selected), _sound(d.clickSound), d.closeMenuAfterClick,
-                       d.isFixed);
+      menu->addHButton(d.type, _image(d.normal), _image(d.selected), _sound(d.clickSound),
+                       d.closeMenuAfterClick, d.isFixed);
     }
   }
   if (extras) extras(*menu);
@@ -92,9 +109,13 @@ MenuLayerPtr createSpaMenu(const MenuLayer::Attributes& extras) {
   return menu;
 }
 
-MenuLayerPtr createMakeupMenu(const MenuLayer::Attributes& extras) { return _build(_ALL_ARROWS, _FULL, extras); }
+MenuLayerPtr createMakeupMenu(const MenuLayer::Attributes& extras) {
+  return _build(_ALL_ARROWS, _FULL, extras);
+}
 
-MenuLayerPtr createDressMenu(const MenuLayer::Attributes& extras) { return _build(_ALL_ARROWS, _FULL, extras); }
+MenuLayerPtr createDressMenu(const MenuLayer::Attributes& extras) {
+  return _build(_ALL_ARROWS, _FULL, extras);
+}
 
 MenuLayerPtr createShowMenu(const MenuLayer::Attributes& extras) {
   auto menu = _build(_BACK_ONLY, _NO_RESET, extras);

@@ -33,13 +33,17 @@ struct Button {
 
 // Slots of 80 x 80 buttons spaced by 89 from the menu button at (49, 1085); the 84 x 84 cross-promotion
 // button is placed by its own size and spaced by the one before it.
-const Button MENU{MenuLayer::typeMenu, "menu/11.png", "menu/10.png", "sfx/common/menu toggle.mp3", false, true, 0.6f,
-                  {49, 1085}, {49, 1085}};
-const Button FORWARD{MenuLayer::typeForward, "menu/5.png", {}, ARROW, false, true, 3, {596, 1082}, {596, 1082}};
-const Button BACKWARD{MenuLayer::typeBackward, "menu/4.png", {}, ARROW, false, true, 3, {507, 1082}, {507, 1082}};
-const Button BACK_ONLY{MenuLayer::typeForward, "menu/4.png", {}, ARROW, false, true, 3, {596, 1082}, {596, 1082}};
-const Button SOUND{MenuLayer::typeSound, "menu/14.png", "menu/15.png", CLICK, false, false, 0.5f, {49, 1085},
-                   {49, 996}};
+const Button MENU{
+    MenuLayer::typeMenu, "menu/11.png", "menu/10.png", "sfx/common/menu toggle.mp3", false, true, 0.6f,
+    {49, 1085},          {49, 1085}};
+const Button FORWARD{
+    MenuLayer::typeForward, "menu/5.png", {}, ARROW, false, true, 3, {596, 1082}, {596, 1082}};
+const Button BACKWARD{
+    MenuLayer::typeBackward, "menu/4.png", {}, ARROW, false, true, 3, {507, 1082}, {507, 1082}};
+const Button BACK_ONLY{
+    MenuLayer::typeForward, "menu/4.png", {}, ARROW, false, true, 3, {596, 1082}, {596, 1082}};
+const Button SOUND{MenuLayer::typeSound, "menu/14.png", "menu/15.png", CLICK, false, false, 0.5f,
+                   {49, 1085},           {49, 996}};
 const Button HOME{MenuLayer::typeHome, "menu/8.png", {}, CLICK, true, false, 0, {49, 1085}, {138, 1085}};
 
 Button slot(int type, const char* image, const char* sound, int k) {
@@ -47,7 +51,7 @@ Button slot(int type, const char* image, const char* sound, int k) {
 }
 Button morePage(int k) {
   return {MenuLayer::typeMorePage, MoreGamesUI::BUTTON_IMAGE, {}, MoreGamesUI::CLICK_SOUND, false, true, 1,
-          {51, 1083 - 89}, {51, 1083.f - 89 * k}};
+          {51, 1083 - 89},         {51, 1083.f - 89 * k}};
 }
 
 struct Case {
@@ -77,26 +81,30 @@ TEST_F(ConfigMenuTest, TheClassWideSettingsHoldBeforeAnyMenuIsMade) {
 
 TEST_F(ConfigMenuTest, EachSceneMenuHasItsButtonsWithTheirPicturesSoundsSlotsAndIntervals) {
   const Case cases[] = {
-      {"spa", config_menu::createSpaMenu,
+      {"spa",
+       config_menu::createSpaMenu,
        {MENU, FORWARD, BACKWARD, SOUND, slot(MenuLayer::typeCamera, "menu/7.png", "sfx/common/camera.mp3", 2),
         slot(MenuLayer::typeRateUs, "menu/12.png", CLICK, 3), morePage(4), HOME},
        {MenuLayer::typeSound, MenuLayer::typeCamera, MenuLayer::typeRateUs, MenuLayer::typeMorePage},
        {MenuLayer::typeHome}},
-      {"makeup", config_menu::createMakeupMenu,
+      {"makeup",
+       config_menu::createMakeupMenu,
        {MENU, FORWARD, BACKWARD, SOUND, slot(MenuLayer::typeReset, "menu/9.png", CLICK, 2),
         slot(MenuLayer::typeCamera, "menu/7.png", "sfx/common/camera.mp3", 3),
         slot(MenuLayer::typeRateUs, "menu/12.png", CLICK, 4), morePage(5), HOME},
        {MenuLayer::typeSound, MenuLayer::typeReset, MenuLayer::typeCamera, MenuLayer::typeRateUs,
         MenuLayer::typeMorePage},
        {MenuLayer::typeHome}},
-      {"dress", config_menu::createDressMenu,
+      {"dress",
+       config_menu::createDressMenu,
        {MENU, FORWARD, BACKWARD, SOUND, slot(MenuLayer::typeReset, "menu/9.png", CLICK, 2),
         slot(MenuLayer::typeCamera, "menu/7.png", "sfx/common/camera.mp3", 3),
         slot(MenuLayer::typeRateUs, "menu/12.png", CLICK, 4), morePage(5), HOME},
        {MenuLayer::typeSound, MenuLayer::typeReset, MenuLayer::typeCamera, MenuLayer::typeRateUs,
         MenuLayer::typeMorePage},
        {MenuLayer::typeHome}},
-      {"show", config_menu::createShowMenu,
+      {"show",
+       config_menu::createShowMenu,
        {MENU, BACK_ONLY, SOUND, slot(MenuLayer::typeCamera, "menu/7.png", "sfx/common/camera.mp3", 2),
         slot(MenuLayer::typeRateUs, "menu/12.png", CLICK, 3), morePage(4), HOME},
        {MenuLayer::typeSound, MenuLayer::typeCamera, MenuLayer::typeRateUs, MenuLayer::typeMorePage},
@@ -155,7 +163,8 @@ TEST_F(ConfigMenuTest, TheSpasBackArrowAsksTheHomeConfirmationAndGoesHome) {
     pressButton(*menu, MenuLayer::typeBackward);
     gameSeconds(3.0f);
     ASSERT_EQ(traced("dialog").size(), 1u) << answer;
-    EXPECT_NE(traced("dialog")[0].find("Are you sure you want to return to the main menu?"), std::string::npos);
+    EXPECT_NE(traced("dialog")[0].find("Are you sure you want to return to the main menu?"),
+              std::string::npos);
     if (answer == "Yes") {
       EXPECT_EQ(starts, (std::vector<std::string>{"menu-test", "loading", "home"}));
     } else {
@@ -209,8 +218,10 @@ TEST_F(ConfigMenuTest, SoundLeavesTheMenuOpenAndEveryOtherRegularButtonClosesIt)
     MenuLayer::Handler MenuLayer::*handler;
     bool staysOpen;
   } cases[] = {
-      {MenuLayer::typeSound, &MenuLayer::onSound, true},        {MenuLayer::typeReset, &MenuLayer::onReset, false},
-      {MenuLayer::typeCamera, &MenuLayer::onScreenshot, false}, {MenuLayer::typeRateUs, &MenuLayer::onRateUs, false},
+      {MenuLayer::typeSound, &MenuLayer::onSound, true},
+      {MenuLayer::typeReset, &MenuLayer::onReset, false},
+      {MenuLayer::typeCamera, &MenuLayer::onScreenshot, false},
+      {MenuLayer::typeRateUs, &MenuLayer::onRateUs, false},
       {MenuLayer::typeHome, &MenuLayer::onHome, false},
   };
   auto menu = attach(config_menu::createDressMenu());

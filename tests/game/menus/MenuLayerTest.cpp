@@ -43,10 +43,14 @@ class MenuLayerTest : public MenuTest {
   // Every handler of the menu replaced by one that records its name and whether the menu was open.
   void recordHandlers(MenuLayer& menu) {
     const std::map<std::string, MenuLayer::Handler MenuLayer::*> slots = {
-        {"onForward", &MenuLayer::onForward},   {"onBackward", &MenuLayer::onBackward},
-        {"onMenu", &MenuLayer::onMenu},         {"onSound", &MenuLayer::onSound},
-        {"onScreenshot", &MenuLayer::onScreenshot}, {"onReset", &MenuLayer::onReset},
-        {"onRateUs", &MenuLayer::onRateUs},     {"onHome", &MenuLayer::onHome},
+        {"onForward", &MenuLayer::onForward},
+        {"onBackward", &MenuLayer::onBackward},
+        {"onMenu", &MenuLayer::onMenu},
+        {"onSound", &MenuLayer::onSound},
+        {"onScreenshot", &MenuLayer::onScreenshot},
+        {"onReset", &MenuLayer::onReset},
+        {"onRateUs", &MenuLayer::onRateUs},
+        {"onHome", &MenuLayer::onHome},
         {"onMorePage", &MenuLayer::onMorePage},
     };
     for (const auto& [name, slot] : slots) {
@@ -99,8 +103,10 @@ TEST_F(MenuLayerTest, ColumnAndRowSlotsClosedAndOpenFollowOffsetsPaddingsAndSize
       {MenuLayer::typeCamera, {102, 1071}, {159, 1071}, 1, true},  // fixed: row slot 1 while closed
       {MenuLayer::typeRateUs, {45, 1071}, {216, 1071}, -3, false},
   };
-  EXPECT_EQ(menu->vButtonTags, (std::vector<int>{MenuLayer::typeSound, MenuLayer::typeReset, MenuLayer::typeMorePage}));
-  EXPECT_EQ(menu->hButtonTags, (std::vector<int>{MenuLayer::typeHome, MenuLayer::typeCamera, MenuLayer::typeRateUs}));
+  EXPECT_EQ(menu->vButtonTags,
+            (std::vector<int>{MenuLayer::typeSound, MenuLayer::typeReset, MenuLayer::typeMorePage}));
+  EXPECT_EQ(menu->hButtonTags,
+            (std::vector<int>{MenuLayer::typeHome, MenuLayer::typeCamera, MenuLayer::typeRateUs}));
   EXPECT_EQ(menu->vFixedButtons, 1);
   EXPECT_EQ(menu->hFixedButtons, 1);
   for (const Case& c : cases) {
@@ -255,7 +261,8 @@ TEST_F(MenuLayerTest, InvisibleButtonsAreNeitherMovedNorMadeTouchable) {
   menu->expandMenu(false);
   expectAt(sound->getPosition(), menu->getButtonInfo(MenuLayer::typeSound)->closePosition, "stays");
   EXPECT_FALSE(sound->isTouchEnabled);
-  expectAt(at(*menu, MenuLayer::typeHome), menu->getButtonInfo(MenuLayer::typeHome)->expandPosition, "home out");
+  expectAt(at(*menu, MenuLayer::typeHome), menu->getButtonInfo(MenuLayer::typeHome)->expandPosition,
+           "home out");
 }
 
 TEST_F(MenuLayerTest, TheMenuButtonTogglesAndIgnoresASecondPressWithinItsInterval) {
@@ -425,15 +432,18 @@ TEST_F(MenuLayerTest, HomeAsksFirstAndGoesHomeOnlyAfterYesAndAFifthOfASecond) {
   for (const std::string answer : {"Yes", "Cancel"}) {
     TearDown();
     SetUp();
-    auto menu = smallMenu([](MenuLayer& m) { m.homeSceneCreateFunc = [] { return engine::Scene::create("home"); }; });
+    auto menu =
+        smallMenu([](MenuLayer& m) { m.homeSceneCreateFunc = [] { return engine::Scene::create("home"); }; });
     menu->expandMenu(false);
     starts = {"menu-test"};
     platform::queueDialogAnswer(answer);
     pressButton(*menu, MenuLayer::typeHome);  // its second frame delivers the answer
     EXPECT_FALSE(menu->isExpanded) << "closed with the dialog still open";
-    EXPECT_EQ(traced("dialog"),
-              std::vector<std::string>{"dialog\t\tAre you sure you want to return to the main menu? Your current "
-                                       "progress will be lost.\tYes|Cancel\tanswer=" + answer});
+    EXPECT_EQ(
+        traced("dialog"),
+        std::vector<std::string>{"dialog\t\tAre you sure you want to return to the main menu? Your current "
+                                 "progress will be lost.\tYes|Cancel\tanswer=" +
+                                 answer});
     gameSeconds(0.15f);
     EXPECT_EQ(starts, std::vector<std::string>{"menu-test"}) << answer << ": too early";
     gameSeconds(3.0f);
@@ -481,7 +491,8 @@ TEST_F(MenuLayerTest, CameraPhotographsItsLayerWithoutTheMenuIntoTheSaveImagePop
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->getContentSize(), __G__canvasSize);
   const auto pixels = picture->readPixels();
-  const int width = static_cast<int>(__G__canvasSize.width), height = static_cast<int>(__G__canvasSize.height);
+  const int width = static_cast<int>(__G__canvasSize.width),
+            height = static_cast<int>(__G__canvasSize.height);
   auto alphaAt = [&](int x, int y) { return pixels[(height - 1 - y) * width + x].a; };  // y from the bottom
   EXPECT_EQ(alphaAt(300, 200), 255) << "the photographed layer";
   EXPECT_EQ(alphaAt(49, 1085), 0) << "the menu button is not in the picture";
