@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/BenchDemoScene.h"
+#include "app/MenuDemoScene.h"
 #include "app/StandInScene.h"
 #include "scenes/scene_characters.h"
 #include "scenes/scene_home.h"
@@ -31,6 +32,8 @@ const std::vector<SceneEntry>& SceneCatalogue::entries() {
       {"spa", "spa:N", acceptsNumber(1, 3), [](const std::string& n) { return scene_spa::create(std::stoi(n)); }},
       {BENCH_SCENE_NAME, "bench:spa|makeup|dress", acceptsBenchName,
        [](const std::string& which) { return createBenchDemoScene(which); }},
+      {MENU_SCENE_NAME, MENU_SCENE_NAME, acceptsNoArgument,
+       [](const std::string&) -> engine::ScenePtr { return createMenuDemoScene(); }},
       {TOOLKIT_SCENE_NAME, TOOLKIT_SCENE_NAME, acceptsNoArgument,
        [](const std::string&) -> engine::ScenePtr { return createToolkitDemoScene(); }},
   };
