@@ -239,5 +239,25 @@ TEST_F(ConfigMenuTest, SoundLeavesTheMenuOpenAndEveryOtherRegularButtonClosesIt)
   }
 }
 
+TEST_F(ConfigMenuTest, AMenuLeavesNoNodeBehindEvenInsideTheLayerItPhotographs) {
+  const int64_t before = engine::Node::liveCount();
+  {
+    auto photographed = Layer::create();
+    rootLayer->addChild(photographed);
+    auto menu = config_menu::createDressMenu([&](MenuLayer& m) {
+      m.screenshotLayer = photographed;
+      m.homeSceneCreateFunc = [] { return engine::Scene::create("home"); };
+    });
+    photographed->addChild(menu);
+    photographed->addToTouchResponders(menu);
+    pressButton(*menu, MenuLayer::typeMenu);
+    gameSeconds(0.7f);
+    pressButton(*menu, MenuLayer::typeHome);  // a dialog answer on its way to the menu
+    photographed->removeFromParent();
+  }
+  gameSeconds(1.0f);
+  EXPECT_EQ(engine::Node::liveCount(), before);
+}
+
 }  // namespace
 }  // namespace menus::testing
