@@ -94,10 +94,12 @@ std::vector<ScratchRow> _scratchRows(int n) {
   return {
       {"spa/spa-dirty.png", true, _place({208, 357}, {208, 357}, {542, 601}), 10, _tagScratchDirt},
       {"spa/spa-acne.png", true, _place({253, 357}, {253, 357}, {542, 601}), 11, _tagScratchAcnes},
-      {_numbered("spa/spa-brown-", n), true, _place({196, 616}, {196, 616}, {482, 1217}), 12, _tagScratchEyebrows},
+      {_numbered("spa/spa-brown-", n), true, _place({196, 616}, {196, 616}, {482, 1217}), 12,
+       _tagScratchEyebrows},
       {MASK_CLEANSER, false, _place({161, 359}, {161, 359}, {417, 601}), 13, _tagScratchMask},
       {_numbered("spa/spa-skin-color-", n), false, _modelPlace(), 2, _tagScratchBBCreamedModel},
-      {_numbered("spa/spa-closedeyes-suncream-", n), false, _closedEyesPlace(), 4, _tagScratchBBCreamedEyes, true},
+      {_numbered("spa/spa-closedeyes-suncream-", n), false, _closedEyesPlace(), 4, _tagScratchBBCreamedEyes,
+       true},
   };
 }
 
@@ -110,8 +112,11 @@ void _scrollThrough(BenchLayer& bench) {
   const float width = bench.getContentSize().width;
   bench.scrollView->setContentOffset({-(bench.pages - 1) * width, 0});
   BenchLayer* self = &bench;
-  bench.performWithDelay([self] { self->scrollView->setContentOffsetInDuration({0, 0}, SCROLL_THROUGH_SECONDS); },
-                         SCROLL_THROUGH_DELAY_SECONDS);
+  bench.performWithDelay(
+      [self] {
+        self->scrollView->setContentOffsetInDuration({0, 0}, SCROLL_THROUGH_SECONDS);
+      },
+      SCROLL_THROUGH_DELAY_SECONDS);
 }
 
 void _enter(Layer* root, int characterId, const Stage& parts) {
@@ -128,15 +133,16 @@ void _enter(Layer* root, int characterId, const Stage& parts) {
   auto bench = parts.bench.lock();
   if (!background || !bench) return;
   for (const auto& row : _scratchRows(characterId)) {
-    auto layer = addScratchLayer(row.image, row.scratchOut, _stage.brushes.large, background, row.at.x, row.at.y,
-                                 row.z, row.tag);
+    auto layer = addScratchLayer(row.image, row.scratchOut, _stage.brushes.large, background, row.at.x,
+                                 row.at.y, row.z, row.tag);
     if (row.hidden) layer->setVisible(false);
   }
 
   spa_treatments::configTools();
   winkEyes(true);
 
-  if (auto finger = background->getChildByTag(_tagBBCreamFinger)) finger->runAction(_hopForever(FINGER_HOP_HEIGHT));
+  if (auto finger = background->getChildByTag(_tagBBCreamFinger))
+    finger->runAction(_hopForever(FINGER_HOP_HEIGHT));
   if (auto next = bench->getTool(NEXT_PAGE, NEXT_INDEX)) {
     next->runAction(_hopForever(NEXT_HOP_HEIGHT));
     next->enableOnTouchAnimation = true;
@@ -236,7 +242,8 @@ void winkEyes(bool enabled) {
     });
   };
   namespace a = engine::actions;
-  auto wink = a::repeatForever(a::sequence({show(false), a::delay(WINK_SECONDS), show(true), a::delay(WINK_SECONDS)}));
+  auto wink = a::repeatForever(
+      a::sequence({show(false), a::delay(WINK_SECONDS), show(true), a::delay(WINK_SECONDS)}));
   wink->setTag(WINK_ACTION_TAG);
   closed->runAction(wink);
 }
@@ -278,8 +285,9 @@ void onPagingDone(ScrollLayer& scroll, int currentPage, int previousPage) {
 
 void forward(int characterId) {
   const auto& lists = config_preload::makeup();
-  engine::Director::getInstance().replaceScene(scene_loading::create(
-      lists.images, lists.sounds, lists.musics, [characterId] { return MakeupStandIn::create(characterId); }));
+  engine::Director::getInstance().replaceScene(
+      scene_loading::create(lists.images, lists.sounds, lists.musics,
+                            [characterId] { return MakeupStandIn::create(characterId); }));
 }
 
 ScratchLayerPtr addScratchLayer(const std::string& image, bool scratchOut, const engine::SpritePtr& brush,

@@ -84,8 +84,9 @@ void _configForceps(const ToolLayerPtr& forceps) {
     state->playingForcepsAnimation = true;
     ToolLayer* self = &tool;  // the action belongs to the tool and ends with it
     namespace a = engine::actions;
-    auto snap = a::repeatForever(a::sequence({a::delay(SNAP_SECONDS), a::call([self] { _setImage(*self, FORCEPS_SHUT); }),
-                                              a::delay(SNAP_SECONDS), a::call([self] { _setImage(*self, FORCEPS_OPEN); })}));
+    auto snap = a::repeatForever(
+        a::sequence({a::delay(SNAP_SECONDS), a::call([self] { _setImage(*self, FORCEPS_SHUT); }),
+                     a::delay(SNAP_SECONDS), a::call([self] { _setImage(*self, FORCEPS_OPEN); })}));
     snap->setTag(SNAP_ACTION_TAG);
     tool.runAction(snap);
     if (auto emitter = state->forcepsEmitter.lock()) emitter->resetSystem();
@@ -98,15 +99,15 @@ void _configSteamMachine(const ToolLayerPtr& machine, const std::shared_ptr<Benc
   machine->addTouchBeganAction(_wink(false));
   config_tools::withParticleAnimation(
       machine, __G__iOSValue2("particles/steam.plist", "particles/steam-ipad.plist"),
-      __G__iOSValue(engine::Vec2{50, 187.5f}, engine::Vec2{50, 187.5f}, engine::Vec2{120, 430}), STEAM_EMITTER_Z,
-      bench);
+      __G__iOSValue(engine::Vec2{50, 187.5f}, engine::Vec2{50, 187.5f}, engine::Vec2{120, 430}),
+      STEAM_EMITTER_Z, bench);
   config_tools::playSoundOnPickup(machine, STEAM_SOUND, true);
   machine->addTouchEndedAction(_wink(true));
 }
 
 void _configPimpleTool(const ToolLayerPtr& tool) {
-  config_tools::performScratch(tool, _part(scene_spa::_tagScratchAcnes), true, scene_spa::stage().brushes.small,
-                               [](float percentage) {
+  config_tools::performScratch(tool, _part(scene_spa::_tagScratchAcnes), true,
+                               scene_spa::stage().brushes.small, [](float percentage) {
                                  logMaskFraction(percentage);
                                  if (percentage >= PIMPLES_CLEAR_FRACTION) _play(scene_spa::voiceLine(5));
                                });
@@ -123,7 +124,8 @@ void _configPowder(const ToolLayerPtr& tool, const std::string& particles, const
 }
 
 void _voiceOnFace(const ToolLayerPtr& tool, int line) {
-  config_tools::playOneOffSoundInsideArea(tool, _rectOf(scene_spa::_tagScratchMask), {}, scene_spa::voiceLine(line));
+  config_tools::playOneOffSoundInsideArea(tool, _rectOf(scene_spa::_tagScratchMask), {},
+                                          scene_spa::voiceLine(line));
 }
 
 // An eye takes the slice when the slice shows, the eye is bare and the tool point is over it.
@@ -156,7 +158,8 @@ void _paintCream(const std::shared_ptr<platform::Scribble>& painter, ScratchLaye
 
 float _creamFraction(std::shared_ptr<platform::Scribble>& painter, ScratchLayer& layer) {
   painter.reset();
-  const float fraction = layer.getPercentageTransparent(platform::EnhancedRenderTexture::DEFAULT_ALPHA_THRESHOLD);
+  const float fraction =
+      layer.getPercentageTransparent(platform::EnhancedRenderTexture::DEFAULT_ALPHA_THRESHOLD);
   cclog("%.2f percentage transparent", fraction);
   return fraction;
 }
@@ -168,7 +171,8 @@ void _takeOutOfResponders(const std::shared_ptr<Layer>& background, const Scratc
 }
 
 // Replaces the skin layer's own touch painting for good: it only gets touches while a responder.
-void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cream, const ToolLayerPtr& tube) {
+void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cream,
+                   const ToolLayerPtr& tube) {
   std::weak_ptr<ToolLayer> weakTube = tube;
   ScratchLayer* k = skin.get();  // the slots belong to K and end with it
   skin->onTouchBegan.set([k, cream, weakTube](float, float) {
@@ -189,7 +193,8 @@ void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cr
   });
   skin->onTouchMoved.set([k, cream](float x, float y) {
     _paintCream(cream->skinPainter, *k, x, y);
-    if (auto eyelids = _part(scene_spa::_tagScratchBBCreamedEyes)) _paintCream(cream->eyelidPainter, *eyelids, x, y);
+    if (auto eyelids = _part(scene_spa::_tagScratchBBCreamedEyes))
+      _paintCream(cream->eyelidPainter, *eyelids, x, y);
   });
   skin->onTouchEnded.set([k, cream](float, float) {
     if (_creamFraction(cream->skinPainter, *k) < CREAM_BARE_FRACTION) _play(scene_spa::voiceLine(8));
@@ -212,7 +217,9 @@ engine::Rect rightEyeArea() {
   return __G__iOSValue(engine::Rect(322, 503, 168, 170), engine::Rect(322, 503, 168, 170),
                        engine::Rect(786, 918, 400, 405));
 }
-engine::Rect eyebrowBandArea() { return __G__iOSValue2(engine::Rect(198, 620, 248, 50), engine::Rect(482, 1217, 591, 120)); }
+engine::Rect eyebrowBandArea() {
+  return __G__iOSValue2(engine::Rect(198, 620, 248, 50), engine::Rect(482, 1217, 591, 120));
+}
 
 void logMaskFraction(float percentage) { cclog("%.2f transparent of mask layer", percentage); }
 
@@ -220,8 +227,8 @@ void configMaskScratchInTool(const ToolLayerPtr& tool, const std::string& loopSo
   if (!tool) return;
   tool->addTouchBeganAction(_wink(false));
   config_tools::playLoopSoundInsideArea(tool, _rectOf(scene_spa::_tagScratchMask), {}, loopSound);
-  config_tools::performScratch(tool, _part(scene_spa::_tagScratchMask), false, scene_spa::stage().brushes.medium,
-                               report);
+  config_tools::performScratch(tool, _part(scene_spa::_tagScratchMask), false,
+                               scene_spa::stage().brushes.medium, report);
   tool->addTouchEndedAction(_wink(true));
 }
 
@@ -230,8 +237,8 @@ void configShower(const ToolLayerPtr& tool, const Report& report) {
   tool->addTouchBeganAction(_wink(false));
   config_tools::withParticleAnimation(
       tool, __G__iOSValue2("particles/shower.plist", "particles/shower-ipad.plist"),
-      __G__iOSValue(engine::Vec2{56, 800}, engine::Vec2{56, 800}, engine::Vec2{56, 1900}), scene_spa::_zEmitters,
-      _background());
+      __G__iOSValue(engine::Vec2{56, 800}, engine::Vec2{56, 800}, engine::Vec2{56, 1900}),
+      scene_spa::_zEmitters, _background());
   config_tools::playSoundOnPickup(tool, SHOWER_SOUND, true);
   // Both washes share the tool's one painter in a stroke.
   const auto& large = scene_spa::stage().brushes.large;
@@ -243,7 +250,8 @@ void configShower(const ToolLayerPtr& tool, const Report& report) {
 void eyeMaskConfig(const ToolLayerPtr& slice) {
   if (!slice) return;
   slice->addTouchMovedAction([](ToolLayer& s, float, float) {
-    if (!_layOn(s, scene_spa::_tagEyeMaskLeft, leftEyeArea())) _layOn(s, scene_spa::_tagEyeMaskRight, rightEyeArea());
+    if (!_layOn(s, scene_spa::_tagEyeMaskLeft, leftEyeArea()))
+      _layOn(s, scene_spa::_tagEyeMaskRight, rightEyeArea());
   });
 }
 

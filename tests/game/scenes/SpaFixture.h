@@ -4,12 +4,12 @@
 // turn bench pages and hold a tool with its tool point on a chosen spot.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "ScenesFixture.h"
@@ -42,8 +42,9 @@ class SpaTest : public ScenesTest {
 
   void startSpaOn(const Device& device) {
     startOn(device);
-    std::filesystem::copy(assetCache(), root() / "assets" / "iPhone",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        assetCache(), root() / "assets" / "iPhone",
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
 
   // A new spa for the character, running and entered.
@@ -67,7 +68,9 @@ class SpaTest : public ScenesTest {
   ScratchLayerPtr scratch(int tag) const {
     return std::dynamic_pointer_cast<ScratchLayer>(background().getChildByTag(tag));
   }
-  SpriteLayerPtr part(int tag) const { return std::dynamic_pointer_cast<SpriteLayer>(background().getChildByTag(tag)); }
+  SpriteLayerPtr part(int tag) const {
+    return std::dynamic_pointer_cast<SpriteLayer>(background().getChildByTag(tag));
+  }
   ToolLayerPtr tool(int page, int index) const { return bench().getTool(page, index); }
   static engine::Vec2 centre(const engine::Node& node) {
     const engine::Rect box = node.worldBoundingBox();
@@ -119,9 +122,14 @@ class SpaTest : public ScenesTest {
   engine::Vec2 finger, grip;  // grip: from the finger to the tool point
 
  private:
+  // Removed when the test program ends.
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() { std::filesystem::remove_all(path); }
+  };
   // Written once per test program; each test copies it.
   static std::filesystem::path assetCache() {
-    static const std::filesystem::path cache = [] {
+    static const Folder cache{[] {
       auto dir = std::filesystem::temp_directory_path() / ("spa-assets-" + std::to_string(::getpid()));
       std::filesystem::remove_all(dir);
       std::ifstream manifest(std::string(SALON_SOURCE_DIR) + "/tools/content/manifest.tsv");
@@ -149,8 +157,8 @@ class SpaTest : public ScenesTest {
         }
       }
       return dir;
-    }();
-    return cache;
+    }()};
+    return cache.path;
   }
 };
 

@@ -35,10 +35,23 @@ TEST_F(SpaTest, BackgroundLayerHoldsThePictureByZOrderInPlacesPerDeviceClass) {
   };
   const std::vector<Row> rows = {
       {1, 0, "spa/model-2.png", false, true, {-13, -109}, {-13, -109}, {0, -509}},
-      {2, spa::_tagScratchBBCreamedModel, "spa/spa-skin-color-2.png", true, true, {-13, -109}, {-13, -109}, {0, -509}},
+      {2,
+       spa::_tagScratchBBCreamedModel,
+       "spa/spa-skin-color-2.png",
+       true,
+       true,
+       {-13, -109},
+       {-13, -109},
+       {0, -509}},
       {3, spa::_tagClosedEye, "spa/spa-closedeyes-2.png", false, false, {174, 545}, {174, 545}, {450, 1050}},
       {4, 0, "spa/bra.png", false, true, {92, -79}, {92, -79}, {247, -440}},
-      {4, spa::_tagScratchBBCreamedEyes, "spa/spa-closedeyes-suncream-2.png", true, false, {174, 545}, {174, 545},
+      {4,
+       spa::_tagScratchBBCreamedEyes,
+       "spa/spa-closedeyes-suncream-2.png",
+       true,
+       false,
+       {174, 545},
+       {174, 545},
        {450, 1050}},
       {5, 0, "spa/spa-hair2.png", false, true, {91, 530}, {91, 530}, {247, 1023}},
       {6, 0, "spa/spa-towel.png", false, true, {97, 679}, {97, 679}, {267, 1338}},
@@ -46,8 +59,22 @@ TEST_F(SpaTest, BackgroundLayerHoldsThePictureByZOrderInPlacesPerDeviceClass) {
       {11, spa::_tagScratchAcnes, "spa/spa-acne.png", true, true, {253, 357}, {253, 357}, {542, 601}},
       {12, spa::_tagScratchEyebrows, "spa/spa-brown-2.png", true, true, {196, 616}, {196, 616}, {482, 1217}},
       {13, spa::_tagScratchMask, "spa/spa-cleanser.png", true, true, {161, 359}, {161, 359}, {417, 601}},
-      {30, spa::_tagEyeMaskLeft, "spa/spa-eyemask-left.png", false, false, {161, 503}, {161, 503}, {417, 919}},
-      {30, spa::_tagEyeMaskRight, "spa/spa-eyemask-left.png", false, false, {322, 503}, {322, 503}, {786, 918}},
+      {30,
+       spa::_tagEyeMaskLeft,
+       "spa/spa-eyemask-left.png",
+       false,
+       false,
+       {161, 503},
+       {161, 503},
+       {417, 919}},
+      {30,
+       spa::_tagEyeMaskRight,
+       "spa/spa-eyemask-left.png",
+       false,
+       false,
+       {322, 503},
+       {322, 503},
+       {786, 918}},
       {31, spa::_tagBBCreamBottle, "spa/tools/14b.png", false, false, {447, 377}, {447, 377}, {987, 669}},
       {31, spa::_tagBBCreamSpot, "spa/tools/14d.png", false, false, {416, 449}, {416, 449}, {921, 851}},
       {31, spa::_tagBBCreamFinger, "spa/tools/14e.png", false, false, {298, 193}, {298, 193}, {698, 384}},
@@ -68,9 +95,10 @@ TEST_F(SpaTest, BackgroundLayerHoldsThePictureByZOrderInPlacesPerDeviceClass) {
       for (const auto& child : background().getChildren()) {
         auto scratchLayer = std::dynamic_pointer_cast<ScratchLayer>(child);
         auto sprite = std::dynamic_pointer_cast<SpriteLayer>(child);
-        const std::string image = scratchLayer && scratchLayer->scratchSprite ? scratchLayer->scratchSprite->imagePath()
-                                  : sprite && sprite->getSprite()         ? sprite->getSprite()->imagePath()
-                                                                          : "";
+        const std::string image = scratchLayer && scratchLayer->scratchSprite
+                                      ? scratchLayer->scratchSprite->imagePath()
+                                  : sprite && sprite->getSprite() ? sprite->getSprite()->imagePath()
+                                                                  : "";
         if (image == row.image && child->getTag() == row.tag) found = child;
       }
       ASSERT_TRUE(found);
@@ -115,7 +143,8 @@ TEST_F(SpaTest, RootLayersLieInTheirZOrdersWithTheirPrioritiesAndTheBenchAtTheCa
   EXPECT_EQ(bench().getLocalZOrder(), spa::_zBench);
   std::vector<std::pair<Layer*, int>> responders;
   for (const auto& r : root.liveTouchResponders()) responders.emplace_back(r.get(), r->getTouchPriority());
-  EXPECT_EQ(responders, (std::vector<std::pair<Layer*, int>>{{&bench(), 30}, {&menu(), 20}, {&background(), 10}}));
+  EXPECT_EQ(responders,
+            (std::vector<std::pair<Layer*, int>>{{&bench(), 30}, {&menu(), 20}, {&background(), 10}}));
   EXPECT_EQ(corner(bench()), __G__canvasOrigin);
   EXPECT_EQ(bench().pages, 6);
 
@@ -145,13 +174,12 @@ TEST_F(SpaTest, EntryStartsTheMusicTheWelcomeAndTheBannerAndAddsTheSixScratchLay
   std::vector<std::string> added;
   for (const auto& line : log)
     if (line.rfind("register scratch tick callback", 0) == 0) added.push_back(line);
-  EXPECT_EQ(added, (std::vector<std::string>{
-                       "register scratch tick callback for layer tag 10",
-                       "register scratch tick callback for layer tag 11",
-                       "register scratch tick callback for layer tag 12",
-                       "register scratch tick callback for layer tag 13",
-                       "register scratch tick callback for layer tag 15",
-                       "register scratch tick callback for layer tag 16"}))
+  EXPECT_EQ(added, (std::vector<std::string>{"register scratch tick callback for layer tag 10",
+                                             "register scratch tick callback for layer tag 11",
+                                             "register scratch tick callback for layer tag 12",
+                                             "register scratch tick callback for layer tag 13",
+                                             "register scratch tick callback for layer tag 15",
+                                             "register scratch tick callback for layer tag 16"}))
       << "dirt, pimples, eyebrows, face mask, cream skin, cream eyelids";
 
   const auto& brushes = spa::stage().brushes;
@@ -163,9 +191,12 @@ TEST_F(SpaTest, EntryStartsTheMusicTheWelcomeAndTheBannerAndAddsTheSixScratchLay
     int tag;
     bool scratchOut;
     float transparent;
-  } layers[] = {{spa::_tagScratchDirt, true, 0},        {spa::_tagScratchAcnes, true, 0},
-                {spa::_tagScratchEyebrows, true, 0},    {spa::_tagScratchMask, false, 1},
-                {spa::_tagScratchBBCreamedModel, false, 1}, {spa::_tagScratchBBCreamedEyes, false, 1}};
+  } layers[] = {{spa::_tagScratchDirt, true, 0},
+                {spa::_tagScratchAcnes, true, 0},
+                {spa::_tagScratchEyebrows, true, 0},
+                {spa::_tagScratchMask, false, 1},
+                {spa::_tagScratchBBCreamedModel, false, 1},
+                {spa::_tagScratchBBCreamedEyes, false, 1}};
   for (const auto& l : layers) {
     SCOPED_TRACE(l.tag);
     auto layer = scratch(l.tag);
@@ -192,7 +223,8 @@ TEST_F(SpaTest, EntrySlidesTheBenchFromItsLastPageToItsFirstWithoutTurningAPage)
   seconds(0.6f);
   EXPECT_FLOAT_EQ(offset(), 0.0f);
   EXPECT_EQ(bench().currentPage, 1);
-  EXPECT_EQ(scratch(spa::_tagScratchMask)->scratchSprite->imagePath(), spa::MASK_CLEANSER) << "no page change";
+  EXPECT_EQ(scratch(spa::_tagScratchMask)->scratchSprite->imagePath(), spa::MASK_CLEANSER)
+      << "no page change";
 }
 
 TEST_F(SpaTest, TheFingerAndTheNextButtonHopForEver) {
@@ -236,8 +268,8 @@ TEST_F(SpaTest, TheWinkShowsOpenEyesAndClosedEyesInTurnAndStopsWithThemClosed) {
   auto closed = part(spa::_tagClosedEye);
   auto eyelids = scratch(spa::_tagScratchBBCreamedEyes);
   // Time after entry and whether the eyes are closed.
-  const std::vector<std::pair<float, bool>> timeline = {
-      {0.1f, false}, {1.4f, false}, {1.6f, true}, {2.9f, true}, {3.1f, false}, {4.6f, true}};
+  const std::vector<std::pair<float, bool>> timeline = {{0.1f, false}, {1.4f, false}, {1.6f, true},
+                                                        {2.9f, true},  {3.1f, false}, {4.6f, true}};
   float now = 0;
   for (const auto& [at, isClosed] : timeline) {
     seconds(at - now);
@@ -270,7 +302,7 @@ TEST_F(SpaTest, SwipingPagesRepaintsTheFaceMaskClearWithThePagesImageAndDropsUnu
   ASSERT_TRUE(cache.getTextureForKey(spa::MASK_CLEANSER));
 
   const std::vector<std::pair<int, const char*>> pages = {
-      {2, spa::MASK_FROSTING}, {3, spa::MASK_FROSTING}, {4, spa::MASK_ICE}, {5, spa::MASK_ICE},
+      {2, spa::MASK_FROSTING}, {3, spa::MASK_FROSTING}, {4, spa::MASK_ICE},      {5, spa::MASK_ICE},
       {6, spa::MASK_ICE},      {5, spa::MASK_ICE},      {2, spa::MASK_FROSTING}, {1, spa::MASK_CLEANSER}};
   for (const auto& [page, image] : pages) {
     SCOPED_TRACE(page);
@@ -297,7 +329,8 @@ TEST_F(SpaTest, LeavingPageFourTakesTheEyeMasksOffAndLeavingPageFivePutsTheTubeB
   for (int tag : {spa::_tagEyeMaskLeft, spa::_tagEyeMaskRight}) EXPECT_FALSE(part(tag)->isVisible());
   for (int index : {spa::SLICE_LEFT_INDEX, spa::SLICE_RIGHT_INDEX}) EXPECT_TRUE(tool(4, index)->isVisible());
 
-  for (int tag : {spa::_tagBBCreamBottle, spa::_tagBBCreamSpot, spa::_tagBBCreamFinger}) part(tag)->setVisible(true);
+  for (int tag : {spa::_tagBBCreamBottle, spa::_tagBBCreamSpot, spa::_tagBBCreamFinger})
+    part(tag)->setVisible(true);
   tool(spa::TUBE_PAGE, spa::TUBE_INDEX)->setVisible(false);
   turnTo(4);
   for (int tag : {spa::_tagBBCreamBottle, spa::_tagBBCreamSpot, spa::_tagBBCreamFinger})
@@ -328,15 +361,17 @@ TEST_F(SpaTest, TheNextButtonAndTheForwardArrowLeadThroughTheLoadingScreenToMake
     frames(2);
     ASSERT_EQ(starts, (std::vector<std::string>{"spa", "loading"}));
     EXPECT_EQ(logCount("cleanup the scratch layer (tag 13) on exit"), 1);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& l) { return l.rfind("cleanup the scratch layer", 0) == 0; }),
-              6);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& l) { return l.rfind("cleanup the scratch layer", 0) == 0; }),
+        6);
     EXPECT_FALSE(engine::TextureCache::getInstance().getTextureForKey("spa/model-3.png")) << "cache emptied";
     EXPECT_FALSE(spa::stage().brushes.large) << "brushes released";
     seconds(3);
     ASSERT_EQ(starts, (std::vector<std::string>{"spa", "loading", "makeup"}));
     bool labelled = false;
-    for (const auto& child : engine::Director::getInstance().getRunningScene()->getChildren().at(0)->getChildren())
+    for (const auto& child :
+         engine::Director::getInstance().getRunningScene()->getChildren().at(0)->getChildren())
       if (auto label = std::dynamic_pointer_cast<engine::Label>(child))
         labelled = label->getString() == "makeup: character 3";
     EXPECT_TRUE(labelled);

@@ -38,8 +38,8 @@ class SpaTreatmentsTest : public SpaTest {
     const int x = static_cast<int>(local.x), y = texture.getPixelsHigh() - 1 - static_cast<int>(local.y);
     return static_cast<int>(texture.data()[y * texture.getPixelsWide() + x] >> 24);
   }
-  static std::shared_ptr<engine::ParticleSystem> emitterIn(const engine::Node& parent, const std::string& plist,
-                                                           int z) {
+  static std::shared_ptr<engine::ParticleSystem> emitterIn(const engine::Node& parent,
+                                                           const std::string& plist, int z) {
     for (const auto& child : parent.getChildren()) {
       auto e = std::dynamic_pointer_cast<engine::ParticleSystem>(child);
       if (e && e->imagePath() == plist && child->getLocalZOrder() == z) return e;
@@ -85,6 +85,7 @@ TEST_F(SpaTreatmentsTest, EveryShowerWashesMaskAndDirtWithSprayAndSoundAndSpeaks
     EXPECT_EQ(emitter->getLocalZOrder(), spa::_zEmitters);
     EXPECT_FALSE(winking());
     EXPECT_TRUE(playing(st::SHOWER_SOUND));
+    EXPECT_EQ(effectCount(st::SHOWER_SOUND), 1) << "configured once";
     holdToolPointAt(OFF_FACE);
     EXPECT_EQ(effectCount(spa::voiceLine(3)), 0);
     const Vec2 nozzle = shower->convertToWorldSpace({56, 800});
@@ -232,7 +233,8 @@ TEST_F(SpaTreatmentsTest, ForcepsSpeakOnFirstPickUpAndSnapOnlyOverTheEyebrowBand
   release();
   EXPECT_EQ(effectCount(spa::voiceLine(6)), 1) << "only the first pick-up in a scene";
   int emitters = 0;
-  for (const auto& child : forceps->getChildren()) emitters += child->imagePath() == "particles/eyebrow2.plist";
+  for (const auto& child : forceps->getChildren())
+    emitters += child->imagePath() == "particles/eyebrow2.plist";
   EXPECT_EQ(emitters, 1) << "made once";
 }
 
@@ -242,7 +244,8 @@ TEST_F(SpaTreatmentsTest, TheSteamMachineSteamsFromItsNozzleOnTheBenchAndPaintsN
   auto emitter = emitterIn(bench(), "particles/steam.plist", st::STEAM_EMITTER_Z);
   ASSERT_TRUE(emitter);
   std::vector<float> before;
-  for (int tag : {spa::_tagScratchDirt, spa::_tagScratchAcnes, spa::_tagScratchEyebrows, spa::_tagScratchMask})
+  for (int tag :
+       {spa::_tagScratchDirt, spa::_tagScratchAcnes, spa::_tagScratchEyebrows, spa::_tagScratchMask})
     before.push_back(scratch(tag)->getPercentageTransparent());
 
   press(*machine);
@@ -258,7 +261,8 @@ TEST_F(SpaTreatmentsTest, TheSteamMachineSteamsFromItsNozzleOnTheBenchAndPaintsN
   EXPECT_FALSE(playing(st::STEAM_SOUND));
   EXPECT_TRUE(winking());
   std::vector<float> after;
-  for (int tag : {spa::_tagScratchDirt, spa::_tagScratchAcnes, spa::_tagScratchEyebrows, spa::_tagScratchMask})
+  for (int tag :
+       {spa::_tagScratchDirt, spa::_tagScratchAcnes, spa::_tagScratchEyebrows, spa::_tagScratchMask})
     after.push_back(scratch(tag)->getPercentageTransparent());
   EXPECT_EQ(after, before);
 }
@@ -359,6 +363,39 @@ TEST_F(SpaTreatmentsTest, PowderToolsPuffWhileHeldAndPraiseEveryTimeTheyArePutDo
   }
 }
 
+TEST_F(SpaTreatmentsTest, OnTheIPadToolsUseTheIPadParticlesAndPlaces) {
+  TearDown();
+  SetUp();
+  startSpaOn(shell::testing::DESKTOP_IPAD);
+  enter();
+  std::vector<std::string> onBackground;
+  for (const auto& child : background().getChildren())
+    if (auto e = std::dynamic_pointer_cast<engine::ParticleSystem>(child))
+      onBackground.push_back(e->imagePath());
+  EXPECT_EQ(onBackground,
+            (std::vector<std::string>{"particles/shower-ipad.plist", "particles/shower-ipad.plist",
+                                      "particles/shower-ipad.plist", "particles/powder1-ipad.plist",
+                                      "particles/powder2-ipad.plist"}));
+  EXPECT_TRUE(emitterIn(bench(), "particles/steam-ipad.plist", st::STEAM_EMITTER_Z));
+  auto forceps = tool(3, 3);
+  press(*forceps);
+  release();
+  EXPECT_TRUE(emitterIn(*forceps, "particles/eyebrow2-ipad.plist", st::FORCEPS_EMITTER_Z));
+
+  auto shower = tool(1, 3);
+  press(*shower);
+  const Vec2 nozzle = shower->convertToWorldSpace({56, 1900});
+  bool found = false;
+  for (const auto& child : background().getChildren()) {
+    auto e = std::dynamic_pointer_cast<engine::ParticleSystem>(child);
+    if (e && e->isActive())
+      found =
+          std::abs(e->getPosition().x - nozzle.x) < 0.01f && std::abs(e->getPosition().y - nozzle.y) < 0.01f;
+  }
+  EXPECT_TRUE(found) << "the iPad nozzle of the shower";
+  release();
+}
+
 class BBCreamTest : public SpaTreatmentsTest {
  protected:
   void onPageFive() {
@@ -419,16 +456,18 @@ TEST_F(BBCreamTest, TubeThenBottleAllowOneStrokeOfCreamOnSkinAndClosedEyelids) {
   EXPECT_EQ(alphaAt(*skin, {300, 580}), 255);
   EXPECT_EQ(alphaAt(*eyelids, {300, 580}), 255) << "cream over the closed eyes lands on the eyelids";
   EXPECT_EQ(logCount("0.99 percentage transparent"), 1) << "the skin layer";
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& l) { return l.find(" percentage transparent") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                log.begin(), log.end(),
+                [](const std::string& l) { return l.find(" percentage transparent") != std::string::npos; }),
             2);
   EXPECT_EQ(effectCount(spa::voiceLine(8)), 0) << "too little cream to praise";
   EXPECT_TRUE(winking());
   expectIdle();
 
   creamStroke();  // no press of the bottle: nothing
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& l) { return l.find(" percentage transparent") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                log.begin(), log.end(),
+                [](const std::string& l) { return l.find(" percentage transparent") != std::string::npos; }),
             2);
 
   tapOn(*tube);
