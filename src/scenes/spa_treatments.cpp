@@ -28,6 +28,11 @@ ToolLayer::Action _wink(bool enabled) {
 
 std::shared_ptr<Layer> _background() { return scene_spa::stage().backgroundLayer.lock(); }
 
+// Asked at every pick-up: the scene alone holds its brushes, and lets them go when it is left.
+config_tools::BrushSource _brush(engine::SpritePtr scene_spa::Brushes::*which) {
+  return std::function<engine::SpritePtr()>([which] { return scene_spa::stage().brushes.*which; });
+}
+
 template <class T = ScratchLayer>
 std::shared_ptr<T> _part(int tag) {
   auto background = _background();
@@ -67,7 +72,7 @@ void _configForceps(const ToolLayerPtr& forceps) {
   });
   config_tools::playLoopSoundInsideArea(forceps, _rectOf(scene_spa::_tagScratchEyebrows), {}, FORCEPS_SOUND);
   config_tools::performScratch(forceps, _part(scene_spa::_tagScratchEyebrows), true,
-                               scene_spa::stage().brushes.small);
+                               _brush(&scene_spa::Brushes::small));
 
   auto began = [state](ToolLayer& tool, float, float) {
     state->playingForcepsAnimation = false;
@@ -107,7 +112,7 @@ void _configSteamMachine(const ToolLayerPtr& machine, const std::shared_ptr<Benc
 
 void _configPimpleTool(const ToolLayerPtr& tool) {
   config_tools::performScratch(tool, _part(scene_spa::_tagScratchAcnes), true,
-                               scene_spa::stage().brushes.small, [](float percentage) {
+                               _brush(&scene_spa::Brushes::small), [](float percentage) {
                                  logMaskFraction(percentage);
                                  if (percentage >= PIMPLES_CLEAR_FRACTION) _play(scene_spa::voiceLine(5));
                                });
@@ -228,7 +233,7 @@ void configMaskScratchInTool(const ToolLayerPtr& tool, const std::string& loopSo
   tool->addTouchBeganAction(_wink(false));
   config_tools::playLoopSoundInsideArea(tool, _rectOf(scene_spa::_tagScratchMask), {}, loopSound);
   config_tools::performScratch(tool, _part(scene_spa::_tagScratchMask), false,
-                               scene_spa::stage().brushes.medium, report);
+                               _brush(&scene_spa::Brushes::medium), report);
   tool->addTouchEndedAction(_wink(true));
 }
 
@@ -241,7 +246,7 @@ void configShower(const ToolLayerPtr& tool, const Report& report) {
       scene_spa::_zEmitters, _background());
   config_tools::playSoundOnPickup(tool, SHOWER_SOUND, true);
   // Both washes share the tool's one painter in a stroke.
-  const auto& large = scene_spa::stage().brushes.large;
+  const auto large = _brush(&scene_spa::Brushes::large);
   config_tools::performScratch(tool, _part(scene_spa::_tagScratchMask), true, large, report);
   config_tools::performScratch(tool, _part(scene_spa::_tagScratchDirt), true, large);
   tool->addTouchEndedAction(_wink(true));
