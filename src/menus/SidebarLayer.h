@@ -39,7 +39,7 @@ class SidebarLayer : public ScrollLayer {
   std::string className() const override { return "ScrollLayer"; }
 
   // --- members, each object with its own ---------------------------------------------------------------
-  float totalItemHeight = 0;  // sum of (item height + gap); also the container's height
+  float totalItemHeight = 0;              // sum of (item height + gap); also the container's height
   std::weak_ptr<Layer> lastItemSelected;  // the item clicked last; empty when none
   float centerXOffset = 0;
   float buttonYPadding = 0;
@@ -48,7 +48,8 @@ class SidebarLayer : public ScrollLayer {
 
   // --- operations ---------------------------------------------------------------------------------------
   // A sprite layer of the image, added as by addSubLayer.
-  SpriteLayerPtr addItem(const ImageSource& image, int tag, ClickHandler onClick, const Attributes& attrs = {});
+  SpriteLayerPtr addItem(const ImageSource& image, int tag, ClickHandler onClick,
+                         const Attributes& attrs = {});
   // The layer becomes the next item, above the ones before, and the window shows the top of the list.
   // onClick runs with (item, x, y) for a touch that did not travel along the list.
   LayerPtr addSubLayer(const LayerPtr& layer, int tag, ClickHandler onClick, const Attributes& attrs = {});

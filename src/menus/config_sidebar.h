@@ -1,7 +1,8 @@
 #pragma once
 // The item sidebar's maker, as the scenes and the more-games popup call it:
 //
-//   auto sidebar = config_sidebar::createSidebar(__G__iOSValue2(141, 335), __G__iOSValue2(500, 1160), 15, 27);
+//   auto sidebar = config_sidebar::createSidebar(__G__iOSValue2(141, 335), __G__iOSValue2(500, 1160),
+//                                                15, 27);
 //   root->addChild(sidebar, 1002);
 //   root->addToTouchResponders(sidebar);
 //   sidebar->setTouchPriority(40);

@@ -53,7 +53,9 @@ class SidebarTest : public LayerTest {
       sidebar->addItem(image(prefix + std::to_string(tag) + ".png", ITEM_W, ITEM_H), tag, recorder());
     }
   }
-  LayerPtr item(int tag) const { return std::dynamic_pointer_cast<Layer>(sidebar->container->getChildByTag(tag)); }
+  LayerPtr item(int tag) const {
+    return std::dynamic_pointer_cast<Layer>(sidebar->container->getChildByTag(tag));
+  }
   float offsetY() const { return sidebar->scrollView->getContentOffset().y; }
   void setOffsetY(float y) { sidebar->scrollView->setContentOffset({0, y}); }
   // The item's centre in the world, where a finger would touch it.
@@ -103,7 +105,8 @@ TEST_F(SidebarTest, ItemsStackFromTheBottomUpWithTheGapAboveEachAndTheContainerG
   // Heights differ, so a centre computed from the wrong item's height shows.
   const std::vector<Expected> added = {{7, 100, 50, 127}, {3, 60, 157, 214}, {9, 80, 254, 321}};
   for (const auto& e : added) {
-    sidebar->addItem(image("i" + std::to_string(e.tag) + ".png", 90, static_cast<int>(e.h)), e.tag, recorder());
+    sidebar->addItem(image("i" + std::to_string(e.tag) + ".png", 90, static_cast<int>(e.h)), e.tag,
+                     recorder());
     EXPECT_EQ(sidebar->totalItemHeight, e.total) << e.tag;
     EXPECT_EQ(sidebar->container->getContentSize(), engine::Size(WIDTH, e.total)) << e.tag;
     EXPECT_EQ(sidebar->containerSize, engine::Size(WIDTH, e.total)) << e.tag;
@@ -245,14 +248,15 @@ TEST_F(SidebarTest, DragsScrollWithinTheListAndSettleBackOntoItsEnds) {
 TEST_F(SidebarTest, AClickEnlargesTheItemMarksItPlaysTheSoundAndThenCallsBack) {
   std::vector<std::string> order;
   for (int tag = 10; tag >= 1; --tag) {
-    sidebar->addItem(image("icon" + std::to_string(tag) + ".png", ITEM_W, ITEM_H), tag,
-                     [this, &order](Layer& it, float x, float y) {
-                       // The mark, the selection and the sound are in place when the callback runs.
-                       order.push_back(std::to_string(it.getTag()) + " scale=" + std::to_string(it.getScale()) +
-                                       " selected=" + std::to_string(sidebar->lastItemSelected.lock().get() == &it) +
-                                       " sounds=" + std::to_string(effects().size()));
-                       clicks.push_back(std::to_string(it.getTag()) + "@" + point(x, y));
-                     });
+    sidebar->addItem(
+        image("icon" + std::to_string(tag) + ".png", ITEM_W, ITEM_H), tag,
+        [this, &order](Layer& it, float x, float y) {
+          // The mark, the selection and the sound are in place when the callback runs.
+          order.push_back(std::to_string(it.getTag()) + " scale=" + std::to_string(it.getScale()) +
+                          " selected=" + std::to_string(sidebar->lastItemSelected.lock().get() == &it) +
+                          " sounds=" + std::to_string(effects().size()));
+          clicks.push_back(std::to_string(it.getTag()) + "@" + point(x, y));
+        });
   }
   const auto a = worldCentre(2);
   tap(a.x, a.y);
@@ -269,7 +273,8 @@ TEST_F(SidebarTest, AClickEnlargesTheItemMarksItPlaysTheSoundAndThenCallsBack) {
   EXPECT_EQ(item(3)->getScale(), 1.2f);
   EXPECT_EQ(effects(), (std::vector<std::string>{CLICK, CLICK}));
   for (const auto& line : trace) {
-    if (line.find("\teffect\t") != std::string::npos) EXPECT_NE(line.find("loop=0"), std::string::npos) << line;
+    if (line.find("\teffect\t") != std::string::npos)
+      EXPECT_NE(line.find("loop=0"), std::string::npos) << line;
   }
 
   // A drag along the list scrolls it and clicks nothing.
@@ -287,7 +292,8 @@ TEST_F(SidebarTest, TheFlagsLeaveOutTheEnlargingOrTheSoundButNotTheSelection) {
     float scale;
     size_t sounds;
   };
-  for (const auto& c : std::vector<Case>{{true, false, 1.0f, 2}, {false, true, 1.2f, 0}, {true, true, 1.0f, 0}}) {
+  for (const auto& c :
+       std::vector<Case>{{true, false, 1.0f, 2}, {false, true, 1.2f, 0}, {true, true, 1.0f, 0}}) {
     trace.clear();
     clicks.clear();
     make(c.noScale, c.noSound);
@@ -346,8 +352,11 @@ TEST_F(SidebarTest, AnItemHandedASidewaysSwipeIsClickedOnlyIfItMovedLittleVertic
     float sideways;  // and across it, which does not count
     bool clicked;
   };
-  const std::vector<Case> cases = {{false, 20, 0, true},  {false, 21, 0, false}, {true, 40, 0, true},
-                                   {true, 41, 0, false},  {false, 10, 40, true}};
+  const std::vector<Case> cases = {{false, 20, 0, true},
+                                   {false, 21, 0, false},
+                                   {true, 40, 0, true},
+                                   {true, 41, 0, false},
+                                   {false, 10, 40, true}};
   for (const auto& c : cases) {
     __G__isIPAD = c.ipad;
     clicks.clear();
@@ -384,6 +393,13 @@ TEST_F(SidebarTest, TheSweepShowsTheBottomAtOnceThenScrollsToTheTopAfterTheDelay
   EXPECT_FLOAT_EQ(offsetY(), top);
   EXPECT_EQ(sidebar->getNumberOfRunningActions(), 0u);
 
+  // Refilled while the sweep waits: it ends on the top of the new, shorter list.
+  sidebar->scanThroughAnimate(0.1f, 0.3f);
+  sidebar->clear();
+  fill(2);
+  seconds(0.5f);
+  EXPECT_FLOAT_EQ(offsetY(), HEIGHT - 2 * STEP);
+
   // A sidebar removed before its sweep starts takes the pending call with it.
   sidebar->scanThroughAnimate(0.1f, 0.3f);
   std::weak_ptr<SidebarLayer> gone = sidebar;
@@ -402,18 +418,21 @@ TEST_F(SidebarTest, ItemsAreDrawnClippedToTheWindowOverNothingOfItsOwn) {
     engine::TextureCache::getInstance().addTexture(name, texture);
     return name;
   };
-  for (int tag = 5; tag >= 1; --tag) sidebar->addItem(colour("c" + std::to_string(tag), 0xffff0000u), tag, {});
+  for (int tag = 5; tag >= 1; --tag)
+    sidebar->addItem(colour("c" + std::to_string(tag), 0xffff0000u), tag, {});
   // Item 5 lies lowest; its lower 30 points hang below the window.
   setOffsetY(-30);
   auto shot = engine::Texture::create(640, 1136);
   engine::Renderer renderer(*shot, 1);
   engine::Director::getInstance().drawScene(renderer);
-  auto at = [&](float x, float y) { return shot->pixelAt(static_cast<int>(x), 1136 - 1 - static_cast<int>(y)); };
+  auto at = [&](float x, float y) {
+    return shot->pixelAt(static_cast<int>(x), 1136 - 1 - static_cast<int>(y));
+  };
   const engine::Color4B red{255, 0, 0, 255}, black{0, 0, 0, 255};
   const float itemX = LEFT + WIDTH / 2 + CENTER_X_OFFSET;
-  EXPECT_EQ(at(itemX, BOTTOM + 10), red);        // item 5, inside the window
-  EXPECT_EQ(at(itemX, BOTTOM - 10), black);      // item 5, below the window: clipped
-  EXPECT_EQ(at(LEFT + 10, BOTTOM + 200), black);  // beside the items: no background
+  EXPECT_EQ(at(itemX, BOTTOM + 10), red);               // item 5, inside the window
+  EXPECT_EQ(at(itemX, BOTTOM - 10), black);             // item 5, below the window: clipped
+  EXPECT_EQ(at(LEFT + 10, BOTTOM + 200), black);        // beside the items: no background
   EXPECT_EQ(at(itemX, BOTTOM + 100 - 30 + 10), black);  // the gap above item 5
 }
 
