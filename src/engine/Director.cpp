@@ -126,7 +126,11 @@ void Director::replaceScene(const ScenePtr& scene) {
     runWithScene(scene);
     return;
   }
-  _pending = std::make_unique<Pending>(Pending{Pending::Kind::Replace, scene});
+  // Pops asked for earlier in the frame still happen: the replacement takes the place they uncover.
+  int level = 0;
+  if (_pending && _pending->kind == Pending::Kind::Pop) level = static_cast<int>(_stack.size()) - 1;
+  if (_pending && _pending->kind == Pending::Kind::PopTo) level = _pending->level;
+  _pending = std::make_unique<Pending>(Pending{Pending::Kind::Replace, scene, std::max(level, 0)});
 }
 
 void Director::pushScene(const ScenePtr& scene) {
@@ -138,7 +142,15 @@ void Director::pushScene(const ScenePtr& scene) {
   _pending = std::make_unique<Pending>(Pending{Pending::Kind::Push, scene});
 }
 
-void Director::popScene() { _pending = std::make_unique<Pending>(Pending{Pending::Kind::Pop, nullptr}); }
+void Director::popScene() {
+  // Each pop of a frame counts, as if it had happened at once.
+  if (_pending && (_pending->kind == Pending::Kind::Pop || _pending->kind == Pending::Kind::PopTo)) {
+    const int level = _pending->kind == Pending::Kind::Pop ? static_cast<int>(_stack.size()) - 1 : _pending->level;
+    _pending = std::make_unique<Pending>(Pending{Pending::Kind::PopTo, nullptr, level - 1});
+    return;
+  }
+  _pending = std::make_unique<Pending>(Pending{Pending::Kind::Pop, nullptr});
+}
 
 void Director::popToSceneStackLevel(int level) {
   _pending = std::make_unique<Pending>(Pending{Pending::Kind::PopTo, nullptr, level});
@@ -165,12 +177,20 @@ void Director::applyPendingChange() {
   };
 
   switch (change.kind) {
-    case Pending::Kind::Replace:
+    case Pending::Kind::Replace: {
       leave(true);
-      if (_stack.empty()) _stack.push_back(change.scene);
-      else _stack.back() = change.scene;
+      // The replaced top, and the scenes popped above the new one's place; only the running one has left.
+      const size_t place = change.level > 0 ? std::min(static_cast<size_t>(change.level), _stack.size())
+                                            : _stack.size();
+      while (!_stack.empty() && _stack.size() >= place) {
+        ScenePtr top = _stack.back();
+        _stack.pop_back();
+        if (top != old) top->dispatchNodeEvent(NodeEvent::Cleanup);
+      }
+      _stack.push_back(change.scene);
       startScene(change.scene);
       break;
+    }
     case Pending::Kind::Push:
       leave(false);
       _stack.push_back(change.scene);

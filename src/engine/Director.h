@@ -45,7 +45,9 @@ class Director {
 
   // --- scenes --------------------------------------------------------------------------------------------
   void runWithScene(const ScenePtr& scene);    // at once
-  void replaceScene(const ScenePtr& scene);    // at the frame's safe point
+  // Scene changes wait for the frame's safe point. Pops of one frame add up, and a replacement after
+  // them takes the place they uncover; any other later change wins over an earlier one.
+  void replaceScene(const ScenePtr& scene);
   void pushScene(const ScenePtr& scene);
   void popScene();
   void popToSceneStackLevel(int level);        // 1 keeps only the bottom scene

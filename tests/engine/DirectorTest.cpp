@@ -90,6 +90,34 @@ TEST_F(DirectorTest, PopToALevelAndEndCleanUpEveryRemovedScene) {
   EXPECT_EQ(liveSinceStart(), 0);
 }
 
+TEST_F(DirectorTest, PopsAndAReplaceInOneFrameAllTakeEffectInOrder) {
+  struct Case {
+    int pops;
+    size_t depth;
+    std::vector<std::string> log;
+  } cases[] = {
+      {1, 2, {"c:exitTransitionStart", "c:exit", "c:cleanup", "b:cleanup", "home:enter", "home:enterTransitionFinish"}},
+      {2, 1,
+       {"c:exitTransitionStart", "c:exit", "c:cleanup", "b:cleanup", "a:cleanup", "home:enter",
+        "home:enterTransitionFinish"}},
+  };
+  for (const auto& c : cases) {
+    director().runWithScene(recordingScene("a"));
+    for (const char* name : {"b", "c"}) {
+      director().pushScene(recordingScene(name));
+      frames(1);
+    }
+    log.clear();
+    for (int i = 0; i < c.pops; ++i) director().popScene();
+    director().replaceScene(recordingScene("home"));
+    frames(1);
+    EXPECT_EQ(log, c.log) << c.pops << " pops";
+    EXPECT_EQ(director().getSceneStackDepth(), c.depth) << c.pops << " pops";
+    EXPECT_EQ(director().getRunningScene()->getName(), "home");
+    Director::reset();
+  }
+}
+
 TEST_F(DirectorTest, ATouchGoesToTheFirstRunningHandlerThatAcceptsItsBegan) {
   auto scene = runScene();
   NodePtr nodes[4];
