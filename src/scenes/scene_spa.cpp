@@ -9,8 +9,8 @@
 #include "menus/config_menu.h"
 #include "platform/AdsPopupManager.h"
 #include "platform/AudioEngine.h"
-#include "scenes/MakeupStandIn.h"
 #include "scenes/scene_home.h"
+#include "scenes/scene_makeup.h"
 #include "scenes/spa_treatments.h"
 #include "shell/common.h"
 #include "shell/config_preload.h"
@@ -287,7 +287,7 @@ void forward(int characterId) {
   const auto& lists = config_preload::makeup();
   engine::Director::getInstance().replaceScene(
       scene_loading::create(lists.images, lists.sounds, lists.musics,
-                            [characterId] { return MakeupStandIn::create(characterId); }));
+                            [characterId] { return scene_makeup::create(characterId); }));
 }
 
 ScratchLayerPtr addScratchLayer(const std::string& image, bool scratchOut, const engine::SpritePtr& brush,

@@ -13,6 +13,7 @@
 #include "menus/MoreGamesData.h"
 #include "platform/Utils.h"
 #include "scenes/config_charactersrevolver.h"
+#include "scenes/makeup_tools.h"
 #include "shell/GameError.h"
 #include "shell/TargetPlatform.h"
 #include "shell/main.h"
@@ -191,6 +192,7 @@ void resetGameState() {
   __G__onApplicationDidEnterBackground = nullptr;
   Layer::setGlobalTouchIntercepted(false);
   config_charactersrevolver::resetRunState();
+  makeup_tools::resetRunState();
   main::resetState();
 }
 

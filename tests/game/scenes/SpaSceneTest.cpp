@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/TextureCache.h"
 #include "platform/Platform.h"
+#include "scenes/scene_makeup.h"
 #include "scenes/spa_treatments.h"
 
 namespace scenes::testing {
@@ -369,12 +370,8 @@ TEST_F(SpaTest, TheNextButtonAndTheForwardArrowLeadThroughTheLoadingScreenToMake
     EXPECT_FALSE(spa::stage().brushes.large) << "brushes released";
     seconds(3);
     ASSERT_EQ(starts, (std::vector<std::string>{"spa", "loading", "makeup"}));
-    bool labelled = false;
-    for (const auto& child :
-         engine::Director::getInstance().getRunningScene()->getChildren().at(0)->getChildren())
-      if (auto label = std::dynamic_pointer_cast<engine::Label>(child))
-        labelled = label->getString() == "makeup: character 3";
-    EXPECT_TRUE(labelled);
+    EXPECT_EQ(scene_makeup::stage().characterId, 3);
+    EXPECT_TRUE(scene_makeup::stage().makeupLayer.lock()) << "a new makeup layer";
   }
 }
 
