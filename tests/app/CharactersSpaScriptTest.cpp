@@ -74,9 +74,18 @@ TEST(CharactersSpaScript, AQueenChosenIsRinsedPaintedPluckedMaskedCreamedAndPowd
     return l.find(" percentage transparent") != std::string::npos;
   });
   EXPECT_EQ(cream, 2) << "skin and eyelids";
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& l) { return l.rfind("cleanup the scratch layer", 0) == 0; }),
-            6);
+  // The spa's six layers let their pictures go when it is left (makeup's follow when the run ends).
+  std::vector<std::string> cleanups;
+  for (const auto& l : log)
+    if (l.rfind("cleanup the scratch layer", 0) == 0) cleanups.push_back(l);
+  ASSERT_GE(cleanups.size(), 6u);
+  cleanups.resize(6);
+  std::sort(cleanups.begin(), cleanups.end());
+  EXPECT_EQ(cleanups,
+            (std::vector<std::string>{
+                "cleanup the scratch layer (tag 10) on exit", "cleanup the scratch layer (tag 11) on exit",
+                "cleanup the scratch layer (tag 12) on exit", "cleanup the scratch layer (tag 13) on exit",
+                "cleanup the scratch layer (tag 15) on exit", "cleanup the scratch layer (tag 16) on exit"}));
   for (const char* shot : {"spa-entered.png", "spa-shower.png", "spa-cream.png", "makeup.png"})
     EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
   fs::remove_all(dir);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "SpaFixture.h"
-#include "engine/Label.h"
 #include "engine/TextureCache.h"
 #include "platform/Platform.h"
 #include "scenes/scene_makeup.h"
