@@ -456,6 +456,26 @@ TEST_F(MenuLayerTest, HomeAsksFirstAndGoesHomeOnlyAfterYesAndAFifthOfASecond) {
   }
 }
 
+TEST_F(MenuLayerTest, HomeFromDeepInTheSceneStackLeavesTheHomeSceneAlone) {
+  auto& director = engine::Director::getInstance();
+  director.pushScene(engine::Scene::create("middle"));
+  gameFrames(1);
+  auto top = engine::Scene::create("top");
+  auto menu = MenuLayer::create([](MenuLayer& m) {
+    m.homeSceneCreateFunc = [] { return engine::Scene::create("home"); };
+    m.sceneStackDepth = 3;
+  });
+  top->addChild(menu);
+  director.pushScene(top);
+  gameFrames(1);
+  ASSERT_EQ(director.getSceneStackDepth(), 3u);
+  platform::queueDialogAnswer("Yes");
+  menu->onHome(*menu);
+  gameSeconds(3.0f);
+  EXPECT_EQ(director.getRunningScene()->getName(), "home");
+  EXPECT_EQ(director.getSceneStackDepth(), 1u) << "the scenes beneath were popped, not only the top replaced";
+}
+
 TEST_F(MenuLayerTest, HomeWithoutATargetAsksNothing) {
   auto menu = smallMenu();
   menu->expandMenu(false);
