@@ -3,10 +3,13 @@
 #include <charconv>
 
 #include "app/BenchDemoScene.h"
+#include "app/MakeupLayerStandIn.h"
 #include "app/MenuDemoScene.h"
 #include "app/StandInScene.h"
 #include "scenes/scene_characters.h"
+#include "scenes/scene_dress.h"
 #include "scenes/scene_home.h"
+#include "scenes/scene_show.h"
 #include "scenes/scene_spa.h"
 #include "app/ToolkitDemoScene.h"
 
@@ -30,6 +33,16 @@ const std::vector<SceneEntry>& SceneCatalogue::entries() {
       {"characters", "characters", acceptsNoArgument,
        [](const std::string&) { return scene_characters::create(); }},
       {"spa", "spa:N", acceptsNumber(1, 3), [](const std::string& n) { return scene_spa::create(std::stoi(n)); }},
+      {"dress", "dress:N", acceptsNumber(1, 3),
+       [](const std::string& n) {
+         return scene_dress::create(std::stoi(n), createMakeupLayerStandIn(std::stoi(n)));
+       }},
+      {"show", "show:N", acceptsNumber(1, 3),
+       [](const std::string& n) {
+         const int character = std::stoi(n);
+         return scene_show::create(character,
+                                   scene_dress::createModel(character, createMakeupLayerStandIn(character)));
+       }},
       {BENCH_SCENE_NAME, "bench:spa|makeup|dress", acceptsBenchName,
        [](const std::string& which) { return createBenchDemoScene(which); }},
       {MENU_SCENE_NAME, MENU_SCENE_NAME, acceptsNoArgument,

@@ -19,9 +19,9 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "layers/Layer.h"
-#include "layers/ScrollLayer.h"
 #include "layers/SpriteLayer.h"
 #include "menus/MenuLayer.h"
+#include "menus/SidebarLayer.h"
 #include "scenes/MakeupLayer.h"
 #include "tools/DressBenchLayer.h"
 
@@ -30,7 +30,9 @@ namespace scene_dress {
 // Children of the root layer.
 inline constexpr int _tagBenchBg = 5;
 inline constexpr int _tagSidebarBg = 6;
-inline constexpr int _tagSidebarResetButton = 7;
+// The sidebar's reset entry, among items tagged by their numbers (1 to 32): kept clear of them so that
+// tags stay unique among the sidebar's items.
+inline constexpr int _tagSidebarResetButton = 1000;
 inline constexpr int _tagShowBenchButton = 8;
 // Parts of the model layer.
 inline constexpr int _tagCape = 10;
@@ -74,11 +76,11 @@ inline constexpr float HOP_SECONDS = 1.0f;
 
 // One bench category: its icons and big images are numbered first to last.
 struct DressItem {
-  std::string icons;     // printf pattern of the sidebar icon
+  std::string icons;  // printf pattern of the sidebar icon
   int first = 1, last = 1;
-  std::string bigImage;  // printf pattern of the image put on the target
-  bool onMakeupLayer = false;  // the target lies in the makeup layer rather than on the model
-  int tag = 0;                 // the target's tag there
+  std::string bigImage;              // printf pattern of the image put on the target
+  bool onMakeupLayer = false;        // the target lies in the makeup layer rather than on the model
+  int tag = 0;                       // the target's tag there
   std::optional<int> defaultNumber;  // shown after a reset; absent: the part is hidden
   std::optional<int> voice;          // dress voice line of the second change
 };
@@ -99,15 +101,19 @@ struct Stage {
   std::weak_ptr<MakeupLayer> _layerMakeup;
   std::weak_ptr<MenuLayer> _layerMenu;
   std::weak_ptr<DressBenchLayer> _layerBench;
-  std::weak_ptr<ScrollLayer> _layerSidebar;
+  std::weak_ptr<SidebarLayer> _layerSidebar;
   std::weak_ptr<engine::ParticleSystem> _emitter;
-  int workingCategory = 0;  // the category the sidebar holds; 0: none yet
+  int workingCategory = 0;              // the category the sidebar holds; 0: none yet
   std::map<int, int> itemChangedCount;  // by category: changes since it was last loaded
 };
 Stage& stage();
 void resetStage();
 
 engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup, SpriteLayerPtr layerModel = nullptr);
+
+// A new model for the character with the makeup layer attached as its head, as a new dress scene
+// dresses it; for starting in the show scene.
+SpriteLayerPtr createModel(int characterId, const MakeupLayerPtr& layerMakeup);
 
 // Slides the sidebar in (true) or out; notAnimated: at once.
 void toggleSidebar(bool show, bool notAnimated);
