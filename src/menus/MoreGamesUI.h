@@ -25,6 +25,10 @@ inline constexpr const char* CLICK_SOUND = "sfx/common/bottom icon click.m4a";
 
 class MoreGamesButtonLayer : public ButtonLayer {
  public:
+  // The game knows the cross-promotion button as a button layer with a few members more; tree dumps
+  // say so too.
+  std::string className() const override { return "ButtonLayer"; }
+
   std::shared_ptr<MoreGamesData> catalogue;
   std::optional<bool> hideBanner;  // handed to the popup's presentation
   float checkInterval = 3;

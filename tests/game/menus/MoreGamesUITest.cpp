@@ -112,6 +112,7 @@ TEST_F(MoreGamesUITest, TheButtonShowsItsPictureAndSoundsItsOwnClick) {
   EXPECT_FLOAT_EQ(button->revolveInterval, 5.0f);
   EXPECT_FALSE(button->checkMoreGamesDataAction) << "polling starts on entering the stage";
   EXPECT_EQ(button->getChildByTag(MoreGamesUI::_tagIconFrame), nullptr);
+  EXPECT_EQ(button->className(), "ButtonLayer") << "as the game names it in tree dumps";
 }
 
 TEST_F(MoreGamesUITest, PollingEveryThreeSecondsRefreshesAFailedCatalogueUntilItIsReady) {
