@@ -14,7 +14,8 @@ class DressBenchLayer : public ScrollLayer {
   using ClickHandler = std::function<void(Layer& sender)>;
 
   static std::shared_ptr<DressBenchLayer> create(float width, float height);
-  std::string className() const override { return "DressBenchLayer"; }
+  // The game knows the dress bench as a scroll layer with an operation more; tree dumps say so too.
+  std::string className() const override { return "ScrollLayer"; }
 
   // Per item tag; the dress scene assigns them.
   std::map<int, ClickHandler> onClick;

@@ -321,6 +321,7 @@ TEST_F(DressBench, NineItemsInARow) {
   auto bench = make(shell::testing::IOS_IPHONE5);
   EXPECT_FALSE(bench->paginated);
   EXPECT_EQ(bench->direction, SCROLL_DIRECTION_HORIZONTAL);
+  EXPECT_EQ(bench->className(), "ScrollLayer") << "as the game names it in tree dumps";
   EXPECT_EQ(bench->getContentSize(), engine::Size(640, 235));
   EXPECT_EQ(bench->containerSize, engine::Size(9 * 111, 235));
   EXPECT_EQ(bench->container->getContentSize(), engine::Size(9 * 111, 235));
