@@ -93,8 +93,15 @@ void _exit(Layer* root) {
 }  // namespace
 
 std::string backgroundImage(int n) {
-  const std::string number = std::to_string(n + 2);
-  return "backgrounds/background-" + number + __G__iOSValue("-3.jpg", "-2.jpg", "-1.jpg");
+  // iPhone 4, iPhone 5, iPad; in cycling order.
+  static const char* const images[BACKGROUNDS][3] = {
+      {"backgrounds/background-3-3.jpg", "backgrounds/background-3-2.jpg", "backgrounds/background-3-1.jpg"},
+      {"backgrounds/background-4-3.jpg", "backgrounds/background-4-2.jpg", "backgrounds/background-4-1.jpg"},
+      {"backgrounds/background-5-3.jpg", "backgrounds/background-5-2.jpg", "backgrounds/background-5-1.jpg"},
+  };
+  if (n < 1 || n > BACKGROUNDS) return "";
+  const auto& choice = images[n - 1];
+  return __G__iOSValue(choice[0], choice[1], choice[2]);
 }
 
 Stage& stage() { return _stage; }

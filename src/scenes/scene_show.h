@@ -32,7 +32,7 @@ inline constexpr const char* CHANGE_BACKGROUND_BUTTON = "menu/16.png";
 inline constexpr const char* CHANGE_BACKGROUND_SOUND = "sfx/common/menu-item-click.mp3";
 inline constexpr float INTERSTITIAL_DELAY_SECONDS = 1.5f;
 
-// Background 1 to 3 for the device class.
+// Background 1 to 3 for the device class; "" for any other number.
 std::string backgroundImage(int n);
 
 // What the running show scene keeps; empty while none runs. Layers are weak (the tree owns them).

@@ -486,6 +486,24 @@ TEST_F(DressTest, TheModelGoesToTheShowAndComesBackDressedWithItsHeadUnchanged) 
   EXPECT_EQ(imageOf(*part(dress::_tagDress)), "dress/dress/dress-08.png");
 }
 
+TEST_F(DressTest, ATripToTheShowAndBackLeavesNoNodeBehind) {
+  startDressOn(DESKTOP_IPHONE5);
+  run(engine::Scene::create("before"));
+  frames(2);
+  const int64_t baseline = engine::Node::liveCount();
+  enterDress();
+  settle();
+  openCategory(1);
+  chooseItem(4);
+  menu().onForward(menu());
+  waitFor("show");
+  show().menu.lock()->onForward(*show().menu.lock());
+  waitFor("dress");
+  run(engine::Scene::create("after"));
+  frames(2);
+  EXPECT_EQ(engine::Node::liveCount(), baseline);
+}
+
 TEST_F(DressTest, LeavingEmptiesTheTextureCache) {
   startDressOn(DESKTOP_IPHONE5);
   enterDress();
