@@ -9,6 +9,7 @@
 #include "scenes/scene_characters.h"
 #include "scenes/scene_dress.h"
 #include "scenes/scene_home.h"
+#include "scenes/scene_makeup.h"
 #include "scenes/scene_show.h"
 #include "scenes/scene_spa.h"
 #include "app/ToolkitDemoScene.h"
@@ -33,6 +34,8 @@ const std::vector<SceneEntry>& SceneCatalogue::entries() {
       {"characters", "characters", acceptsNoArgument,
        [](const std::string&) { return scene_characters::create(); }},
       {"spa", "spa:N", acceptsNumber(1, 3), [](const std::string& n) { return scene_spa::create(std::stoi(n)); }},
+      {"makeup", "makeup:N", acceptsNumber(1, 3),
+       [](const std::string& n) { return scene_makeup::create(std::stoi(n)); }},
       {"dress", "dress:N", acceptsNumber(1, 3),
        [](const std::string& n) {
          return scene_dress::create(std::stoi(n), createMakeupLayerStandIn(std::stoi(n)));

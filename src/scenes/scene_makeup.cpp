@@ -13,8 +13,8 @@
 #include "platform/AdsPopupManager.h"
 #include "platform/AudioEngine.h"
 #include "platform/Utils.h"
-#include "scenes/DressStandIn.h"
 #include "scenes/makeup_tools.h"
+#include "scenes/scene_dress.h"
 #include "scenes/scene_home.h"
 #include "scenes/scene_spa.h"
 #include "shell/common.h"
@@ -350,9 +350,9 @@ void forward() {
   const int characterId = _stage.characterId;
   const auto& lists = config_preload::dress();
   // The creation function holds the layer for the journey, past this scene's teardown.
-  engine::Director::getInstance().replaceScene(
-      scene_loading::create(lists.images, lists.sounds, lists.musics,
-                            [characterId, layer] { return DressStandIn::create(characterId, layer); }));
+  engine::Director::getInstance().replaceScene(scene_loading::create(
+      lists.images, lists.sounds, lists.musics,
+      [characterId, layer] { return scene_dress::create(characterId, layer, nullptr); }));
 }
 
 void resetMakeup() {

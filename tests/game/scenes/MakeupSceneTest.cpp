@@ -7,7 +7,7 @@
 #include "MakeupFixture.h"
 #include "engine/Label.h"
 #include "engine/TextureCache.h"
-#include "scenes/DressStandIn.h"
+#include "scenes/scene_dress.h"
 
 namespace scenes::testing {
 namespace {
@@ -386,7 +386,7 @@ TEST_F(MakeupTest, ResetAsksAndOnYesRestoresTheFaceButKeepsTheNecklaceAndTheLash
   }
 }
 
-// Forward through the loading screen to the stand-in of the dress scene, which shows the same layer.
+// Forward through the loading screen to the dress scene, which puts the same layer on its model.
 class MakeupJourneyTest : public MakeupTest {
  protected:
   MakeupLayerPtr goToDress(bool byNextButton) {
@@ -402,8 +402,14 @@ class MakeupJourneyTest : public MakeupTest {
     seconds(4);
     return layer;
   }
-  engine::Node& runningRoot() const {
-    return *engine::Director::getInstance().getRunningScene()->getChildren().at(0);
+  // The dress scene's back arrow, past its touch pause.
+  void backFromDress() {
+    seconds(2);
+    auto dressMenu = scene_dress::stage()._layerMenu.lock();
+    ASSERT_TRUE(dressMenu);
+    const engine::Vec2 at = centre(*dressMenu->getButton(MenuLayer::typeBackward));
+    tap(at.x, at.y);
+    seconds(4);
   }
 };
 
@@ -429,7 +435,9 @@ TEST_F(MakeupJourneyTest, TheNextButtonAndTheForwardArrowHandTheMakeupLayerToThe
     EXPECT_FALSE(engine::TextureCache::getInstance().getTextureForKey("makeup/model-2.png"))
         << "cache emptied";
     ASSERT_TRUE(layer);
-    EXPECT_EQ(layer->getParent(), &runningRoot()) << "the stand-in shows the same layer";
+    auto model = scene_dress::stage()._layerModel.lock();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(layer->getParent(), model.get()) << "the dress scene wears the same layer";
     EXPECT_TRUE(layer->getChildByTag(mk::_tagEarrings)->isVisible());
     auto lips = std::dynamic_pointer_cast<ScratchLayer>(layer->getChildByTag(mk::_tagLips));
     EXPECT_FLOAT_EQ(lips->getPercentageTransparent(), 0.0f) << "the paint travels";
@@ -456,10 +464,8 @@ TEST_F(MakeupJourneyTest, BackFromDressTheLayerShowsWhatWasDoneAndTheNecklaceCho
     auto layer = goToDress(false);
     layer->makeupNecklaceId = necklace;
 
-    const engine::Vec2 anywhere = __G__canvasCenter;
-    tap(anywhere.x, anywhere.y);  // the stand-in's way back
-    seconds(4);
-    ASSERT_EQ(starts.back(), "makeup");
+    backFromDress();
+    ASSERT_EQ(starts, (std::vector<std::string>{"makeup", "loading", "dress", "loading", "makeup"}));
     EXPECT_EQ(stage().makeupLayer.lock(), layer) << "the same layer";
     EXPECT_EQ(layer->getParent(), &background());
     EXPECT_EQ(layer->getLocalZOrder(), mk::_zMakeupLayer);
