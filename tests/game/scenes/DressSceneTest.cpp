@@ -441,6 +441,22 @@ TEST_F(DressTest, BackToMakeupCarriesTheMakeupLayerAndANewModelRebuildsOnlyTheNe
   EXPECT_EQ(imageOf(*part(dress::_tagDress)), "dress/dress/dress-01.png") << "a new model starts afresh";
 }
 
+TEST_F(DressTest, TheMakeupScenesOwnLayerBecomesTheHeadWithItsPaintLayers) {
+  startDressOn(DESKTOP_IPHONE5);
+  run(scene_makeup::create(1));
+  MakeupLayerPtr face = scene_makeup::stage().makeupLayer.lock();
+  ASSERT_TRUE(face);
+  const size_t parts = face->getChildrenCount();
+  ASSERT_GE(parts, 12u) << "six paint layers and the face's parts";
+
+  run(scene_dress::create(1, face, nullptr));
+  EXPECT_EQ(face->getParent(), &model());
+  EXPECT_EQ(face->getChildrenCount(), parts);
+  // Its corner, not its centre, lands on the body's neck.
+  EXPECT_EQ(face->getBoundingBox().origin, engine::Vec2(250.5f, 709.4f));
+  EXPECT_NEAR(face->getBoundingBox().size.width, __G__canvasSize.width * 0.240f, 0.01f);
+}
+
 TEST_F(DressTest, TheModelGoesToTheShowAndComesBackDressedWithItsHeadUnchanged) {
   startDressOn(DESKTOP_IPHONE5);
   enterDress();
