@@ -11,7 +11,7 @@
 #include "engine/Sprite.h"
 #include "layers/ButtonLayer.h"
 #include "menus/MoreGamesData.h"
-#include "menus/PopupList.h"
+#include "menus/config_sidebar.h"
 #include "platform/Utils.h"
 #include "shell/common.h"
 
@@ -288,7 +288,8 @@ LayerPtr createMoreGames(PopupDismissFunc dismiss, const nlohmann::json& catalog
     return popup;
   }
 
-  PopupList list(at.list, _MG_ITEM_GAP);
+  // The item sidebar, with neither the enlarging nor the sound of a chosen item.
+  auto list = config_sidebar::createSidebar(at.list.width, at.list.height, 0, _MG_ITEM_GAP, true, true);
   // Each new item stacks above the others, so the last game goes in first and the first ends on top.
   for (int number = static_cast<int>(apps->size()); number >= 1; --number) {
     const nlohmann::json& app = (*apps)[number - 1];
@@ -297,7 +298,7 @@ LayerPtr createMoreGames(PopupDismissFunc dismiss, const nlohmann::json& catalog
     std::weak_ptr<ButtonLayer> get = game.get;
     // The get button answers only through its cell, which the list clicks after a touch that did not
     // scroll; it then gets the whole press, sound and pop included, and clicks when the pop ends.
-    list.addSubLayer(game.cell, number, [get](Layer&, float x, float y) {
+    list->addSubLayer(game.cell, number, [get](Layer&, float x, float y) {
       auto button = get.lock();
       if (!button) return;
       button->isTouchEnabled = true;
@@ -306,10 +307,9 @@ LayerPtr createMoreGames(PopupDismissFunc dismiss, const nlohmann::json& catalog
       button->onTouch("ended", x, y);
     });
   }
-  const ScrollLayerPtr& window = list.layer();
-  window->setPosition(bgSize.width / 2 + at.listOffset.x, bgSize.height / 2 + at.listOffset.y);
-  bg->addChild(window);
-  bg->addToTouchResponders(window);
+  list->setPosition(bgSize.width / 2 + at.listOffset.x, bgSize.height / 2 + at.listOffset.y);
+  bg->addChild(list);
+  bg->addToTouchResponders(list);
   return popup;
 }
 

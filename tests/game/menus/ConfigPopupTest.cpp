@@ -16,6 +16,7 @@
 #include "layers/ScrollLayer.h"
 #include "layers/SpriteLayer.h"
 #include "menus/MoreGamesData.h"
+#include "menus/SidebarLayer.h"
 #include "menus/config_popup.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
@@ -361,6 +362,13 @@ TEST_F(ConfigPopupTest, MoreGamesLayoutPerOrientationAndDeviceClass) {
               engine::Vec2(bgSize.width / 2 + c.listOffset.x, bgSize.height / 2 + c.listOffset.y));
     EXPECT_FALSE(lists[0]->paginated);
     EXPECT_EQ(lists[0]->direction, SCROLL_DIRECTION_VERTICAL);
+    // The item sidebar's list, without its enlarging and its sound.
+    auto sidebar = std::dynamic_pointer_cast<SidebarLayer>(lists[0]);
+    ASSERT_TRUE(sidebar);
+    EXPECT_EQ(sidebar->centerXOffset, 0);
+    EXPECT_EQ(sidebar->buttonYPadding, 30);
+    EXPECT_TRUE(sidebar->noScaleOnClick);
+    EXPECT_TRUE(sidebar->noSoundOnClick);
     auto responders = bg->liveTouchResponders();
     EXPECT_NE(std::find(responders.begin(), responders.end(), lists[0]), responders.end());
   }
