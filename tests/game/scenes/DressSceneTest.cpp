@@ -361,6 +361,24 @@ TEST_F(DressTest, ShowBenchButtonBringsTheBenchBackOrOnlySoundsWhenItIsUp) {
   EXPECT_EQ(dress().workingCategory, 4) << "the sidebar keeps its category";
 }
 
+TEST_F(DressTest, ASlideAskedForWhileTheBenchOrSidebarStillMovesIsIgnored) {
+  startDressOn(DESKTOP_IPHONE5);
+  enterDress();
+  settle();
+  bench().clickItem(*std::dynamic_pointer_cast<Layer>(bench().container->getChildByTag(2)));
+  frames(3);
+  dress::toggleSidebar(false, false);
+  dress::toggleBench(true);
+  seconds(0.5f);
+  EXPECT_FLOAT_EQ(rootChild(dress::_tagSidebarBg).getPositionX(), 640 - 141.f / 2) << "still shown";
+  EXPECT_FLOAT_EQ(rootChild(dress::_tagBenchBg).getPositionY(), -235.f / 2) << "still down";
+  dress::toggleSidebar(false, false);
+  dress::toggleBench(true);
+  seconds(0.3f);
+  EXPECT_FLOAT_EQ(rootChild(dress::_tagSidebarBg).getPositionX(), 640 + 141.f / 2);
+  EXPECT_FLOAT_EQ(rootChild(dress::_tagBenchBg).getPositionY(), 235.f / 2);
+}
+
 TEST_F(DressTest, MenuResetAsksThenPutsEveryGarmentBackButRemembersTheNecklace) {
   for (const std::string answer : {"Cancel", "Yes"}) {
     SCOPED_TRACE(answer);
