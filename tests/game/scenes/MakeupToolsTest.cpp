@@ -6,6 +6,7 @@
 
 #include "MakeupFixture.h"
 #include "engine/Random.h"
+#include "engine/TextureCache.h"
 
 namespace scenes::testing {
 namespace {
@@ -254,6 +255,40 @@ TEST_F(MakeupToolsTest, TheLashShapeToolLaysItsColourFullyWhereTheLinerBlendsOve
       EXPECT_GT(at.g, 20) << "0.6 of the red over the grey";
       EXPECT_LT(at.g, 120);
     }
+  }
+}
+
+// With a half-transparent brush the difference shows: the lash tool wears the old paint away under the
+// brush before it lays the new lash, the liner only lays its colour over the old.
+TEST_F(MakeupToolsTest, TheLashShapeToolErasesUnderItsBrushFirst) {
+  replaceImage("makeup/eyelash/makeup-eyelash-2.png", 297, 74, 0xffff0000u);
+  replaceImage("makeup/eyeline/makeup-eyeline-2.png", 291, 74, 0xffff0000u);
+  replaceImage("dot-small.png", 20, 20, 0x80404040u);
+  engine::TextureCache::getInstance().removeTextureForKey("dot-small.png");
+  mk::stage().brushes.small = engine::Sprite::create("dot-small.png");
+  const struct {
+    int page, index, tag;
+    const char* red;
+    bool erases;
+  } cases[] = {{3, 2, mk::_tagEyelash, "makeup/eyelash/makeup-eyelash-2.png", true},
+               {2, 2, mk::_tagEyeline, "makeup/eyeline/makeup-eyeline-2.png", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.red);
+    auto layer = paint(c.tag);
+    layer->renderTexture->clear(0.5f, 0.5f, 0.5f, 1);
+    turnTo(c.page);
+    press(*tool(c.page, c.index));
+    mk::setScratchImage(*layer, false, c.red, false);
+    holdToolPointAt(centre(*layer));
+    release();
+    const auto& texture = layer->renderTexture->getTexture();
+    const engine::Color4B at = texture.pixelAt(texture.getPixelsWide() / 2, texture.getPixelsHigh() / 2);
+    if (c.erases) {
+      EXPECT_LT(at.a, 230) << "the old lash worn away under the soft brush";
+    } else {
+      EXPECT_EQ(at.a, 255) << "the old liner stays under the new colour";
+    }
+    EXPECT_GT(at.r, at.g) << "the new colour laid on";
   }
 }
 
