@@ -264,11 +264,13 @@ TEST_F(DressTest, ItemsPutTheirGarmentOnAndTheResetEntryPutsTheDefaultBackOrTake
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image);
     openCategory(c.category);
+    chooseItem(c.number - 1);
     chooseItem(c.number);
     auto target = c.onMakeup ? makeupPart(c.tag) : part(c.tag);
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->isVisible());
     EXPECT_EQ(imageOf(*target), c.image);
+    EXPECT_EQ(target->getChildrenCount(), 1u) << "a new garment takes the place of the one before";
     EXPECT_EQ(makeup().makeupNecklaceId, c.category == 5 ? std::optional<int>(17) : std::nullopt);
 
     chooseItem(dress::_tagSidebarResetButton);
