@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path BUILD = SALON_BINARY_DIR;
-const fs::path SCRIPT = fs::path(SALON_SOURCE_DIR) / "tests/app/scripts/dress-show.txt";
+const fs::path SCRIPTS = fs::path(SALON_SOURCE_DIR) / "tests/app/scripts";
 
 std::vector<std::string> linesOf(const fs::path& p) {
   std::ifstream in(p);
@@ -44,9 +44,9 @@ TEST(DressShowScript, EveryCategoryDressesTheQueenTheShowSavesHerPhotoAndTheArro
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path dir = pattern;
   const std::string command = "cd '" + dir.string() + "' && '" + (BUILD / "salon").string() +
-                              "' --headless --scene dress:1 --script '" + SCRIPT.string() +
-                              "' --trace trace.tsv --resources '" + BUILD.string() +
-                              "' --writable w --pictures p >stdout.txt 2>stderr.txt";
+                              "' --headless --scene dress:1 --script '" +
+                              (SCRIPTS / "dress-show.txt").string() + "' --trace trace.tsv --resources '" +
+                              BUILD.string() + "' --writable w --pictures p >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << linesOf(dir / "stderr.txt").size() << " lines on standard error";
@@ -67,6 +67,39 @@ TEST(DressShowScript, EveryCategoryDressesTheQueenTheShowSavesHerPhotoAndTheArro
   EXPECT_TRUE(fs::exists(dir / "p" / "screenshot-1.jpg")) << "the album holds the photo";
   for (const char* shot : {"dressed.png", "show.png", "reset.png"})
     EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+  fs::remove_all(dir);
+}
+
+TEST(DressShowScript, TheMakeupLayerGoesToDressingAndBackAndItsNecklaceReturnsOnTheNewModel) {
+  if (!fs::exists(BUILD / "salon") || !fs::exists(BUILD / "assets/iPhone/dress/model-body-1.png"))
+    GTEST_SKIP() << "needs the program and its content in " << BUILD;
+  char pattern[] = "/tmp/makeup-dress-show-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  const std::string command = "cd '" + dir.string() + "' && '" + (BUILD / "salon").string() +
+                              "' --headless --scene makeup:1 --script '" +
+                              (SCRIPTS / "makeup-dress-show.txt").string() +
+                              "' --trace trace.tsv --resources '" + BUILD.string() +
+                              "' --writable w --pictures p >stdout.txt 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << linesOf(dir / "stderr.txt").size() << " lines on standard error";
+
+  const auto trace = linesOf(dir / "trace.tsv");
+  EXPECT_EQ(traced(trace, "scene"),
+            (std::vector<std::string>{"makeup", "loading", "dress", "loading", "show", "loading", "dress",
+                                      "loading", "makeup", "loading", "dress"}));
+  EXPECT_TRUE(traced(trace, "missing").empty());
+  EXPECT_TRUE(traced(trace, "error").empty());
+  // Shown nodes of the last dress scene: the necklace on the body and the earrings on the head.
+  int necklaces = 0, earrings = 0;
+  for (const auto& line : linesOf(dir / "dress-again.txt")) {
+    if (line.find("visible=1") == std::string::npos) continue;
+    necklaces += line.find("image=dress/necklace/necklace-03.png") != std::string::npos;
+    earrings += line.find("image=makeup/earrings/earrings-02.png") != std::string::npos;
+  }
+  EXPECT_EQ(necklaces, 1);
+  EXPECT_EQ(earrings, 1);
   fs::remove_all(dir);
 }
 
