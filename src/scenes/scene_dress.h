@@ -30,9 +30,9 @@ namespace scene_dress {
 // Children of the root layer.
 inline constexpr int _tagBenchBg = 5;
 inline constexpr int _tagSidebarBg = 6;
-// The sidebar's reset entry, among items tagged by their numbers (1 to 32): kept clear of them so that
-// tags stay unique among the sidebar's items.
-inline constexpr int _tagSidebarResetButton = 1000;
+// The sidebar's reset entry. It shares its tag with item 7; nothing looks items up by tag, each
+// entry carries its own click.
+inline constexpr int _tagSidebarResetButton = 7;
 inline constexpr int _tagShowBenchButton = 8;
 // Parts of the model layer.
 inline constexpr int _tagCape = 10;

@@ -139,9 +139,24 @@ class DressTest : public ScenesTest {
   void chooseItem(int tag) {
     auto item = std::dynamic_pointer_cast<Layer>(sidebar().container->getChildByTag(tag));
     ASSERT_TRUE(item) << "no sidebar item " << tag;
-    const engine::Vec2 at = centre(*item);
-    item->onTouch("began", at.x, at.y);
-    item->onTouch("ended", at.x, at.y);
+    touchItem(*item);
+  }
+  // The reset entry, found as the topmost item: its tag is shared with item 7.
+  std::shared_ptr<SpriteLayer> resetEntry() const {
+    std::shared_ptr<SpriteLayer> top;
+    for (const auto& child : sidebar().container->getChildren())
+      if (!top || child->getPositionY() > top->getPositionY()) top = std::dynamic_pointer_cast<SpriteLayer>(child);
+    return top;
+  }
+  void chooseReset() {
+    auto item = resetEntry();
+    ASSERT_TRUE(item) << "an empty sidebar";
+    touchItem(*item);
+  }
+  void touchItem(Layer& item) {
+    const engine::Vec2 at = centre(item);
+    item.onTouch("began", at.x, at.y);
+    item.onTouch("ended", at.x, at.y);
     frames(1);
   }
   // Sidebar items top to bottom, by tag.

@@ -218,12 +218,14 @@ TEST_F(DressTest, OpeningACategorySwapsBenchForSidebarAndListsItsItemsUnderTheRe
   EXPECT_FLOAT_EQ(sidebar().getPositionX(), 640 - 141.f / 2);
   EXPECT_FLOAT_EQ(sidebarBg.getPositionY(), 322 + 613.f / 2) << "it slides sideways only";
 
-  std::vector<int> expected = {dress::_tagSidebarResetButton};
+  std::vector<int> expected = {7};
   for (int n = 1; n <= 32; ++n) expected.push_back(n);
-  EXPECT_EQ(sidebarTagsFromTop(), expected);
-  auto reset = std::dynamic_pointer_cast<SpriteLayer>(
-      sidebar().container->getChildByTag(dress::_tagSidebarResetButton));
-  EXPECT_EQ(imageOf(*reset), "menu/18.png");
+  EXPECT_EQ(sidebarTagsFromTop(), expected) << "the reset entry on top shares its tag with item 7";
+  EXPECT_EQ(imageOf(*resetEntry()), "menu/18.png");
+  chooseItem(7);
+  EXPECT_EQ(imageOf(*part(dress::_tagDress)), "dress/dress/dress-07.png") << "item 7 is still item 7";
+  chooseReset();
+  EXPECT_EQ(imageOf(*part(dress::_tagDress)), "dress/dress/dress-01.png");
   auto first = std::dynamic_pointer_cast<SpriteLayer>(sidebar().container->getChildByTag(1));
   EXPECT_EQ(imageOf(*first), "dress/icons/dress/1.png");
 
@@ -273,7 +275,7 @@ TEST_F(DressTest, ItemsPutTheirGarmentOnAndTheResetEntryPutsTheDefaultBackOrTake
     EXPECT_EQ(target->getChildrenCount(), 1u) << "a new garment takes the place of the one before";
     EXPECT_EQ(makeup().makeupNecklaceId, c.category == 5 ? std::optional<int>(17) : std::nullopt);
 
-    chooseItem(dress::_tagSidebarResetButton);
+    chooseReset();
     EXPECT_EQ(target->isVisible(), c.afterReset.has_value());
     if (c.afterReset) EXPECT_EQ(imageOf(*target), *c.afterReset);
     EXPECT_FALSE(makeup().makeupNecklaceId) << "the necklace's reset entry forgets the choice";
@@ -300,7 +302,7 @@ TEST_F(DressTest, OnlyTheSecondChangeSinceTheCategoryWasLoadedPlaysItsVoiceLine)
     const long voiced = line.empty() ? 0 : 1;
     chooseItem(2);
     EXPECT_EQ(praiseCount(traced("effect")), before) << "the first choice";
-    chooseItem(dress::_tagSidebarResetButton);  // does not count
+    chooseReset();  // does not count
     chooseItem(3);
     EXPECT_EQ(praiseCount(traced("effect")), before + voiced) << "the second choice";
     if (!line.empty()) EXPECT_EQ(traced("effect").back().rfind("effect\t" + line + "\t", 0), 0u);
