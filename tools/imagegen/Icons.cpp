@@ -124,7 +124,7 @@ void lipIcon(cairo_t* cr, double w, double h, const Colour& c, bool starry) {
 }
 
 void earringIcon(cairo_t* cr, double w, double h, int n) {
-  itemIcon(cr, w, h, Colour::hex(0xf5c542), p::FACE_CX - p::EAR_X - 50, 400, 100, 130,
+  itemIcon(cr, w, h, Colour::hex(0xf5c542), p::FACE_CX - p::EAR_LOBE_X - 50, p::EAR_LOBE_Y - 98, 100, 112,
            [&](cairo_t* g) { jewels::drawEarrings(g, n); });
 }
 

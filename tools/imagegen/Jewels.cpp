@@ -287,7 +287,7 @@ void necklace(cairo_t* cr, int n, double cx, double top, double halfWidth, doubl
 }  // namespace
 
 void drawEarrings(cairo_t* cr, int n) {
-  for (int side : {-1, 1}) earring(cr, n, p::FACE_CX + side * p::EAR_X, p::EAR_LOBE_Y, 1.6);
+  for (int side : {-1, 1}) earring(cr, n, p::FACE_CX + side * p::EAR_LOBE_X, p::EAR_LOBE_Y, 1.25);
 }
 
 void drawHeadwear(cairo_t* cr, int n) {

@@ -215,7 +215,7 @@ void categoryButton(cairo_t* cr, int category, double w, double h) {
       jewels::drawNecklaceOnModel(cr, 2);
       break;
     case 5:
-      icons::fit(cr, p::FACE_CX - p::EAR_X - 50, 400, 100, 130, 12, 12, w - 24, h - 24);
+      icons::fit(cr, p::FACE_CX - p::EAR_LOBE_X - 50, p::EAR_LOBE_Y - 98, 100, 112, 12, 12, w - 24, h - 24);
       jewels::drawEarrings(cr, 3);
       break;
     case 6:

@@ -75,8 +75,11 @@ inline constexpr Spot NOSE{320.5, 515};
 inline constexpr double CHIN_Y = 358;
 inline constexpr double HEAD_TOP_Y = 782;
 inline constexpr double FACE_HALF_WIDTH = 160;  // at the cheekbones, y 560
-inline constexpr double EAR_LOBE_Y = 522;
 inline constexpr double EAR_X = 164;  // ear centres at FACE_CX -/+ EAR_X
+// Where an earring is hung: the middle of the lobe's part that shows beside the jaw line, not the ear's
+// lowest tip, which the face's outline and most hair styles hide.
+inline constexpr double EAR_LOBE_X = 168;  // at FACE_CX -/+ EAR_LOBE_X
+inline constexpr double EAR_LOBE_Y = 535;
 
 }  // namespace content::placement
 
