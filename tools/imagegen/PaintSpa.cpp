@@ -138,17 +138,21 @@ void dirt(cairo_t* cr) {
 void pimples(cairo_t* cr) {
   const p::Spot spots[] = {{300, 672}, {345, 664}, {322, 690}, {330, 528}, {305, 540}, {312, 392},
                            {338, 400}, {274, 470}, {372, 478}, {360, 622}, {282, 612}};
+  // Each pimple sits in a sore red halo: wide enough that the halos are a good share of the picture, so
+  // that clearing them takes real wiping.
   for (const auto& s : spots) {
-    draw::softShadow(cr, s.x, s.y, 13, 12, 0.0);
-    cairo_pattern_t* g = cairo_pattern_create_radial(s.x, s.y, 1, s.x, s.y, 13);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.95, 0.35, 0.35, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.95, 0.35, 0.35, 0);
+    cairo_pattern_t* g = cairo_pattern_create_radial(s.x, s.y, 1, s.x, s.y, 21);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.93, 0.36, 0.38, 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 0.4, 0.95, 0.45, 0.45, 0.32);
+    cairo_pattern_add_color_stop_rgba(g, 0.85, 0.97, 0.55, 0.52, 0.16);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.97, 0.55, 0.52, 0);
     cairo_set_source(cr, g);
-    cairo_arc(cr, s.x, s.y, 13, 0, 2 * M_PI);
+    cairo_arc(cr, s.x, s.y, 21, 0, 2 * M_PI);
     cairo_fill(cr);
-    draw::ellipse(cr, s.x, s.y, 5.5, 5);
+    cairo_pattern_destroy(g);
+    draw::ellipse(cr, s.x, s.y, 6.5, 6);
     draw::fillShaded(cr, Colour::hex(0xe0505a), 1.2);
-    draw::ellipse(cr, s.x - 1.5, s.y + 1.5, 2, 1.6);
+    draw::ellipse(cr, s.x - 1.8, s.y + 1.8, 2.3, 1.9);
     draw::fillFlat(cr, Colour::hex(0xfff0e0, 0.9));
   }
 }
@@ -258,7 +262,7 @@ bool paintSpa(cairo_t* cr, const Entry& e) {
     cucumberSlice(cr, e.width / 2.0, e.height / 2.0, e.width / 2.0 - 4);
   } else if (s == "spa/spa-lash.png") {
     at(cr, p::EYELASH);
-    queen::drawLashes(cr, Colour::hex(0x3a2430), 0);
+    queen::drawBaseLashes(cr, Colour::hex(0x3a2430));
   } else {
     return false;
   }

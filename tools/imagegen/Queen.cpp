@@ -1,5 +1,6 @@
 #include "Queen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Placement.h"
@@ -94,10 +95,7 @@ void browPath(cairo_t* cr, int side, int shape) {
   cairo_restore(cr);
 }
 
-static void bodyOfHead(cairo_t* cr, const Look& l, Skin skin) {
-  Colour s = l.skin;
-  if (skin == Skin::Tired) s = s.mix(Colour::hex(0xd8c0b0), 0.25);
-  // Neck and shoulders.
+static void neckAndShoulders(cairo_t* cr) {
   cairo_new_path(cr);
   cairo_move_to(cr, CX - 44, 440);
   cairo_line_to(cr, CX - 50, 300);
@@ -108,6 +106,12 @@ static void bodyOfHead(cairo_t* cr, const Look& l, Skin skin) {
   cairo_curve_to(cr, CX + 190, 262, CX + 70, 250, CX + 50, 300);
   cairo_line_to(cr, CX + 44, 440);
   cairo_close_path(cr);
+}
+
+static void bodyOfHead(cairo_t* cr, const Look& l, Skin skin) {
+  Colour s = l.skin;
+  if (skin == Skin::Tired) s = s.mix(Colour::hex(0xd8c0b0), 0.25);
+  neckAndShoulders(cr);
   draw::fillShaded(cr, s.darker(0.04), 3);
   // Shadow under the chin and the collarbones.
   draw::softShadow(cr, CX, 355, 70, 40, 0.22);
@@ -181,7 +185,8 @@ void drawHead(cairo_t* cr, const Look& l, Skin skin) {
   bodyOfHead(cr, l, skin);
   // Cheeks.
   for (const auto& c : {p::CHEEK_LEFT, p::CHEEK_RIGHT}) {
-    double a = skin == Skin::Clean ? 0.35 : 0.12;
+    // The makeup scene paints the blusher: its clean face keeps only a trace of colour.
+    double a = skin == Skin::Clean ? 0.05 : 0.12;
     cairo_pattern_t* g = cairo_pattern_create_radial(c.x, c.y, 2, c.x, c.y, 42);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.5, 0.55, a);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.5, 0.55, 0);
@@ -209,9 +214,9 @@ void drawHead(cairo_t* cr, const Look& l, Skin skin) {
   cairo_curve_to(cr, CX - 6, 500, CX + 6, 500, CX + 13, 506);
   draw::outline(cr, l.skin.darker(0.3), 2.5);
   draw::gloss(cr, CX + 2, 528, 5, 14, 0.35);
-  // Mouth: natural lips.
+  // Mouth: natural lips, so that a lipstick shows.
   lipsPath(cr);
-  draw::fillShaded(cr, l.lips.mix(l.skin, skin == Skin::Clean ? 0.35 : 0.55), 2);
+  draw::fillShaded(cr, l.lips.mix(l.skin, 0.55).mix(Colour::hex(0xc89a8c), 0.15), 2);
   cairo_move_to(cr, p::MOUTH.x - 44, p::MOUTH.y + 2);
   cairo_curve_to(cr, p::MOUTH.x - 20, p::MOUTH.y - 3, p::MOUTH.x + 20, p::MOUTH.y - 3, p::MOUTH.x + 44,
                  p::MOUTH.y + 2);
@@ -219,19 +224,38 @@ void drawHead(cairo_t* cr, const Look& l, Skin skin) {
   draw::gloss(cr, p::MOUTH.x + 8, p::MOUTH.y - 9, 14, 4, 0.5);
   openEye(cr, -1, l);
   openEye(cr, 1, l);
-  drawBrows(cr, browColour(l), 0);
+  // Soft brows on the clean face, so that a painted pair reads over them.
+  drawBrows(cr, browColour(l), 0, skin == Skin::Clean ? 0.55 : 1);
+}
+
+Colour creamColour(const Look& l) {
+  // Lighter and pinker than any of the skins, so that the cream shows where it has gone on.
+  return l.skin.lighter(0.45).mix(Colour::hex(0xffd2de), 0.5);
 }
 
 void drawSkinCream(cairo_t* cr, const Look& l) {
-  Colour cream = l.skin.lighter(0.18).mix(Colour::hex(0xf6d9c4), 0.35);
+  // Face, ears, neck and shoulders, well under the robe's edge: so much of the picture that creaming the
+  // face and neck counts for a good share of it.
+  const Colour cream = creamColour(l);
   cairo_push_group(cr);
-  facePath(cr);
-  cairo_rectangle(cr, CX - 44, 300, 88, 160);
+  // The skin's parts in one even layer, a little of the skin showing through.
+  cairo_push_group(cr);
+  cairo_rectangle(cr, -20, 30, 700, 900);
+  cairo_clip(cr);
   set(cr, cream);
+  neckAndShoulders(cr);
   cairo_fill(cr);
+  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * (p::EAR_X - 4), 560, 20, 38);
+  cairo_fill(cr);
+  facePath(cr);
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 0.88);
   // Pearly sheen.
   draw::gloss(cr, CX - 70, 600, 60, 40, 0.35);
   draw::gloss(cr, CX + 60, 470, 40, 30, 0.25);
+  draw::gloss(cr, CX - 160, 215, 70, 22, 0.25);
+  draw::gloss(cr, CX + 160, 215, 70, 22, 0.25);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   eyePath(cr, -1, 2);
   eyePath(cr, 1, 2);
@@ -242,7 +266,7 @@ void drawSkinCream(cairo_t* cr, const Look& l) {
 }
 
 void drawClosedEyes(cairo_t* cr, const Look& l, bool cream) {
-  Colour lid = cream ? l.skin.lighter(0.18).mix(Colour::hex(0xf6d9c4), 0.35) : l.skin;
+  Colour lid = cream ? creamColour(l) : l.skin;
   for (int side : {-1, 1}) {
     cairo_save(cr);
     atEye(cr, side);
@@ -320,33 +344,64 @@ void drawBrows(cairo_t* cr, const Colour& c, int shape, double alpha) {
   }
 }
 
-void drawLashes(cairo_t* cr, const Colour& c, int shape) {
-  const int count = shape == 0 ? 6 : shape == 3 ? 11 : 8;
-  const double length = shape == 0 ? 9 : shape == 1 ? 17 : shape == 2 ? 14 : 20;
+void drawBaseLashes(cairo_t* cr, const Colour& c) {
+  // The face's own lashes: fine and short, so that any painted pair stands out beyond them.
   for (int side : {-1, 1}) {
     cairo_save(cr);
     atEye(cr, side);
     upperLid(cr);
-    draw::outline(cr, c.darker(0.2), shape == 3 ? 6 : 4.5);
+    draw::outline(cr, c, 2.5);
+    for (int i = 0; i < 5; ++i) {
+      double t = 0.45 + 0.55 * i / 4, u = 1 - t;
+      double x = u * u * u * -42 + 3 * u * u * t * -24 + 3 * u * t * t * 22 + t * t * t * 44;
+      double y = u * u * u * -2 + 3 * u * u * t * 28 + 3 * u * t * t * 32 + t * t * t * 4;
+      double ang = M_PI / 2 - 1.1 * (t - 0.3);
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + 6 * std::cos(ang), y + 6 * std::sin(ang));
+    }
+    draw::outline(cr, c, 1.4);
+    cairo_restore(cr);
+  }
+}
+
+void drawLashes(cairo_t* cr, const Colour& c, int shape) {
+  // Painted lashes: a thick lash line and long lashes fanning out to the outer corner, each shape bolder
+  // than the last, all well beyond the face's own fine lashes. Their tips stay inside the picture, whose
+  // top edge lies 37 points above the eye's centre.
+  const int count = shape == 0 ? 8 : shape == 3 ? 13 : 10;
+  const double length = shape == 0 ? 17 : shape == 1 ? 23 : shape == 2 ? 21 : 26;
+  const double width = shape == 3 ? 3.8 : shape == 0 ? 2.8 : 3.2;
+  const double top = 36;
+  for (int side : {-1, 1}) {
+    cairo_save(cr);
+    atEye(cr, side);
+    upperLid(cr);
+    draw::outline(cr, c.darker(0.2), shape == 3 ? 8 : 6.5);
     for (int i = 0; i < count; ++i) {
-      double t = 0.25 + 0.75 * i / (count - 1);
-      // Point on the lid curve (cubic) and its outward normal.
+      double t = 0.12 + 0.88 * i / (count - 1);
+      // Point on the lid curve (cubic), and a lash fanning from upright to outwards.
       double u = 1 - t;
       double x = u * u * u * -42 + 3 * u * u * t * -24 + 3 * u * t * t * 22 + t * t * t * 44;
       double y = u * u * u * -2 + 3 * u * u * t * 28 + 3 * u * t * t * 32 + t * t * t * 4;
-      double len = length * (0.6 + 0.5 * t);
-      double ang = M_PI / 2 - 0.9 * (t - 0.3);
+      double ang = M_PI * 0.62 - 1.45 * t;
+      double len = length * (0.7 + 0.45 * t);
+      if (y + len * std::sin(ang) > top) len = (top - y) / std::sin(ang);
+      double ex = x + len * std::cos(ang), ey = y + len * std::sin(ang);
       cairo_move_to(cr, x, y);
-      if (shape == 2)
-        cairo_curve_to(cr, x + len * 0.2, y + len * 0.9, x + len * 0.9, y + len * 0.9,
-                       x + len * 0.8 * std::cos(ang) + 4, y + len * std::sin(ang));
-      else
-        cairo_line_to(cr, x + len * std::cos(ang), y + len * std::sin(ang));
+      if (shape == 2) {  // curled: rising steeply, the tip swept outwards
+        double a1 = ang + 0.35, a2 = ang - 0.3;
+        cairo_curve_to(cr, x + len * 0.5 * std::cos(a1), y + len * 0.5 * std::sin(a1),
+                       x + len * 0.85 * std::cos(ang), y + len * 0.85 * std::sin(ang),
+                       x + len * std::cos(a2), std::min(top, y + len * std::sin(a2)));
+      } else
+        cairo_line_to(cr, ex, ey);
     }
-    draw::outline(cr, c, shape == 3 ? 3 : 2.2);
-    if (shape == 3) {
-      cairo_move_to(cr, 40, 8);
-      cairo_line_to(cr, 56, 20);
+    draw::outline(cr, c, width);
+    if (shape == 3) {  // a flared wing of lashes at the corner
+      cairo_move_to(cr, 40, 6);
+      cairo_line_to(cr, 62, 16);
+      cairo_move_to(cr, 38, 2);
+      cairo_line_to(cr, 60, 4);
       draw::outline(cr, c, 4);
     }
     cairo_restore(cr);
@@ -354,37 +409,61 @@ void drawLashes(cairo_t* cr, const Colour& c, int shape) {
 }
 
 void drawEyeliner(cairo_t* cr, const Colour& c, int style) {
+  // A bold line along the upper lid that thickens to a wing at the outer corner, and a finer line along
+  // the lower lid: a finished eye, not a hairline.
+  const double wing = style % 2 ? 19 : 14;
   for (int side : {-1, 1}) {
     cairo_save(cr);
     atEye(cr, side);
-    cairo_move_to(cr, -40, 2);
-    cairo_curve_to(cr, -22, 30, 22, 35, 44, 6);
-    double wing = style % 2 ? 18 : 10;
-    cairo_line_to(cr, 44 + wing, 10 + wing * 0.6);
-    cairo_curve_to(cr, 38, 10, 22, 28, -38, -1);
+    cairo_move_to(cr, -43, -2);
+    cairo_curve_to(cr, -22, 32, 20, 45, 47, 15);
+    cairo_line_to(cr, 44 + wing, 10 + wing * 0.85);
+    cairo_curve_to(cr, 40, 2, 22, 27, -40, -5);
     cairo_close_path(cr);
     draw::fillFlat(cr, c);
+    // Lower lid, tapering from the corner to the inner end.
+    cairo_move_to(cr, 46, 3);
+    cairo_curve_to(cr, 26, -18, -14, -20, -36, -6);
+    cairo_curve_to(cr, -14, -25, 30, -25, 53, 6);
+    cairo_close_path(cr);
+    draw::fillFlat(cr, c.withAlpha(0.85));
     cairo_restore(cr);
   }
 }
 
 void drawEyeshadow(cairo_t* cr, const Colour& c, bool shimmer) {
+  // The whole lid from the lash line to the top of the picture, swept out past the outer corner, and a
+  // softer smudge under the lower lid: strongest at the lashes, fading upwards but never to nothing, so
+  // that a painted lid counts as painted.
   for (int side : {-1, 1}) {
     cairo_save(cr);
     atEye(cr, side);
-    cairo_move_to(cr, -42, 0);
-    cairo_curve_to(cr, -30, 42, 26, 52, 50, 14);
-    cairo_curve_to(cr, 24, 30, -22, 28, -42, 0);
+    cairo_push_group(cr);
+    cairo_move_to(cr, -52, 0);
+    cairo_curve_to(cr, -52, 26, -40, 34, -20, 34);
+    cairo_curve_to(cr, 10, 35, 46, 35, 58, 24);
+    cairo_curve_to(cr, 66, 14, 62, -14, 44, -24);
+    cairo_curve_to(cr, 24, -34, -18, -33, -36, -22);
+    cairo_curve_to(cr, -46, -16, -52, -8, -52, 0);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, 50);
-    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.9);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.15);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, -32, 0, 35);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.22);
+    cairo_pattern_add_color_stop_rgba(g, 0.3, c.r, c.g, c.b, 0.3);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, c.r, c.g, c.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.5);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+    // The eye itself stays clear.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    eyeLocal(cr, 0.5);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     if (shimmer)
-      for (int i = 0; i < 6; ++i)
-        draw::sparkle(cr, -24 + i * 11, 24 + (i % 2) * 8, 4, Colour::hex(0xffffff, 0.8));
+      for (int i = 0; i < 7; ++i)
+        draw::sparkle(cr, -30 + i * 13, 28 + (i % 2) * 4, 4, Colour::hex(0xffffff, 0.8));
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     cairo_restore(cr);
   }
 }
@@ -545,9 +624,13 @@ static void fringeHole(cairo_t* cr, int style) {
   }
   cairo_fill(cr);
   cairo_restore(cr);
-  // Keep the ears' lobes free for the earrings.
-  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * p::EAR_X, p::EAR_LOBE_Y + 4, 14, 14);
+  // Keep the ears' lobes free for the earrings: the ear's own outline below the pierced point.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, 700, p::EAR_LOBE_Y + 12);
+  cairo_clip(cr);
+  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * (p::EAR_X - 4), 560, 21.5, 39.5);
   cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void drawHair(cairo_t* cr, int style, const Colour& c) {

@@ -33,11 +33,13 @@ void lipsPath(cairo_t* cr);
 void browPath(cairo_t* cr, int side, int shape);  // shape 0 natural, 1 arched, 2 straight, 3 soft
 enum class Skin { Tired, Clean };
 void drawHead(cairo_t* cr, const Look& l, Skin skin);  // neck, shoulders, ears, face, open eyes, brows
+Colour creamColour(const Look& l);                     // the BB cream on her skin
 void drawSkinCream(cairo_t* cr, const Look& l);        // BB cream over face and neck, eyes and lips left out
 void drawClosedEyes(cairo_t* cr, const Look& l, bool cream);
 void drawIrises(cairo_t* cr, const Colour& c);  // clipped to the eyes
 void drawBrows(cairo_t* cr, const Colour& c, int shape, double alpha = 1);
-void drawLashes(cairo_t* cr, const Colour& c, int shape);  // 0 natural .. 3 dramatic
+void drawBaseLashes(cairo_t* cr, const Colour& c);          // the face's own, fine lashes
+void drawLashes(cairo_t* cr, const Colour& c, int shape);  // painted: 0 natural .. 3 dramatic
 void drawEyeliner(cairo_t* cr, const Colour& c, int style);
 void drawEyeshadow(cairo_t* cr, const Colour& c, bool shimmer);
 void drawBlusher(cairo_t* cr, const Colour& c, bool starry);
