@@ -305,28 +305,37 @@ void creamSpot(cairo_t* cr, double w, double h) {
   cairo_curve_to(cr, 26, 40, 40, 38, 40, 28);
   cairo_curve_to(cr, 52, 26, 58, 14, 52, 8);
   cairo_close_path(cr);
-  draw::fillShaded(cr, Colour::hex(0xf6d9c4), 2);
+  draw::fillShaded(cr, Colour::hex(0xffdde4), 2);  // the cream's own light pink
   draw::gloss(cr, 28, 24, 10, 4, 0.8);
 }
 
 void finger(cairo_t* cr, double w, double h) {
+  // A small hand pointing up and right at the cream on the bottle's spot. The picture's lower part
+  // stays empty: it stands where the bench strip covers the scene, and the hand must clear the strip's
+  // top with room for its hop.
   Colour skin = Colour::hex(0xffd9c4);
-  // Fist with the index finger up; its tip at the top of the picture.
-  draw::roundRect(cr, 40, 90, 24, 104, 12);
-  draw::fillShaded(cr, skin, 3);
-  draw::roundRect(cr, 44, 170, 16, 18, 7);
+  cairo_save(cr);
+  cairo_translate(cr, 34, 154);
+  cairo_rotate(cr, 0.85);
+  // Index finger along +x, the fist behind it, the cuff at the wrist.
+  draw::roundRect(cr, 4, -7, 52, 15, 7.5);
+  draw::fillShaded(cr, skin, 2.5);
+  draw::roundRect(cr, 43, -4.5, 10, 9, 4);
   draw::fillFlat(cr, Colour::hex(0xffeef0));
-  draw::roundRect(cr, 16, 20, 70, 90, 28);
-  draw::fillShaded(cr, skin, 3);
-  for (int i = 0; i < 3; ++i) {
-    cairo_move_to(cr, 66, 92 - i * 22);
-    cairo_line_to(cr, 86, 92 - i * 22);
+  draw::roundRect(cr, -18, -20, 34, 30, 12);
+  draw::fillShaded(cr, skin, 2.5);
+  for (int i = 0; i < 2; ++i) {
+    cairo_move_to(cr, 6 - i * 10, -19);
+    cairo_line_to(cr, 6 - i * 10, -9);
   }
-  draw::outline(cr, skin.darker(0.3), 2.5);
-  draw::roundRect(cr, 8, 44, 26, 46, 12);
-  draw::fillShaded(cr, skin, 3);
-  draw::roundRect(cr, 30, 0, 44, 26, 6);
-  draw::fillShaded(cr, Colour::hex(0xff8fb8), 3);
+  draw::outline(cr, skin.darker(0.3), 2);
+  draw::roundRect(cr, -10, 4, 22, 12, 6);  // thumb over the fist
+  draw::fillShaded(cr, skin, 2.5);
+  draw::roundRect(cr, -30, -17, 14, 26, 4);
+  draw::fillShaded(cr, Colour::hex(0xff8fb8), 2.5);
+  cairo_restore(cr);
+  (void)w;
+  (void)h;
 }
 
 void compact(cairo_t* cr, double w, double h) {
