@@ -36,7 +36,7 @@ void earring(cairo_t* cr, int n, double x, double y, double s) {
   draw::fillShaded(cr, m, 1.2 * s);
   switch (kind) {
     case 0:  // big stud
-      draw::gem(cr, x, y - 2 * s, 11 * s, g);
+      draw::gem(cr, x, y - 5 * s, 11 * s, g);
       break;
     case 1:  // hoop
       draw::ellipse(cr, x, y - 34 * s, 26 * s, 32 * s);

@@ -76,10 +76,14 @@ inline constexpr double CHIN_Y = 358;
 inline constexpr double HEAD_TOP_Y = 782;
 inline constexpr double FACE_HALF_WIDTH = 160;  // at the cheekbones, y 560
 inline constexpr double EAR_X = 164;  // ear centres at FACE_CX -/+ EAR_X
+// The ears reach from the eye line down to the nose, so that their lobes lie inside the earrings'
+// picture, whose top edge is at y 523 (EARRINGS plus its 240 high image).
+inline constexpr double EAR_Y = 545;
+inline constexpr double EAR_HALF_HEIGHT = 40;
 // Where an earring is hung: the middle of the lobe's part that shows beside the jaw line, not the ear's
 // lowest tip, which the face's outline and most hair styles hide.
-inline constexpr double EAR_LOBE_X = 168;  // at FACE_CX -/+ EAR_LOBE_X
-inline constexpr double EAR_LOBE_Y = 535;
+inline constexpr double EAR_LOBE_X = 165;  // at FACE_CX -/+ EAR_LOBE_X
+inline constexpr double EAR_LOBE_Y = 514;
 
 }  // namespace content::placement
 

@@ -122,9 +122,9 @@ static void bodyOfHead(cairo_t* cr, const Look& l, Skin skin) {
   draw::outline(cr, s.darker(0.22), 3);
   // Ears.
   for (int side : {-1, 1}) {
-    draw::ellipse(cr, CX + side * (p::EAR_X - 4), 560, 20, 38);
+    draw::ellipse(cr, CX + side * (p::EAR_X - 4), p::EAR_Y, 20, p::EAR_HALF_HEIGHT);
     draw::fillShaded(cr, s, 3);
-    draw::ellipse(cr, CX + side * (p::EAR_X - 2), 562, 8, 20);
+    draw::ellipse(cr, CX + side * (p::EAR_X - 2), p::EAR_Y + 2, 8, p::EAR_HALF_HEIGHT * 0.52);
     draw::fillFlat(cr, s.darker(0.12));
   }
   facePath(cr);
@@ -245,7 +245,7 @@ void drawSkinCream(cairo_t* cr, const Look& l) {
   set(cr, cream);
   neckAndShoulders(cr);
   cairo_fill(cr);
-  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * (p::EAR_X - 4), 560, 20, 38);
+  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * (p::EAR_X - 4), p::EAR_Y, 20, p::EAR_HALF_HEIGHT);
   cairo_fill(cr);
   facePath(cr);
   cairo_fill(cr);
@@ -628,7 +628,7 @@ static void fringeHole(cairo_t* cr, int style) {
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, 700, p::EAR_LOBE_Y + 12);
   cairo_clip(cr);
-  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * (p::EAR_X - 4), 560, 21.5, 39.5);
+  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * (p::EAR_X - 4), p::EAR_Y, 21.5, p::EAR_HALF_HEIGHT + 1.5);
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -708,7 +708,7 @@ void drawSpaHair(cairo_t* cr, const Colour& c) {
   cairo_rectangle(cr, 0, 0, 700, 694);
   cairo_fill(cr);
   cairo_restore(cr);
-  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * p::EAR_X, 560, 20, 40);
+  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * p::EAR_X, p::EAR_Y, 20, p::EAR_HALF_HEIGHT + 2);
   cairo_fill(cr);
   cairo_pop_group_to_source(cr);
   cairo_paint(cr);
