@@ -230,7 +230,7 @@ void drawHead(cairo_t* cr, const Look& l, Skin skin) {
 
 Colour creamColour(const Look& l) {
   // Lighter and pinker than any of the skins, so that the cream shows where it has gone on.
-  return l.skin.lighter(0.45).mix(Colour::hex(0xffd2de), 0.5);
+  return l.skin.lighter(0.35).mix(Colour::hex(0xffc4d6), 0.55);
 }
 
 void drawSkinCream(cairo_t* cr, const Look& l) {

@@ -305,7 +305,7 @@ void creamSpot(cairo_t* cr, double w, double h) {
   cairo_curve_to(cr, 26, 40, 40, 38, 40, 28);
   cairo_curve_to(cr, 52, 26, 58, 14, 52, 8);
   cairo_close_path(cr);
-  draw::fillShaded(cr, Colour::hex(0xffdde4), 2);  // the cream's own light pink
+  draw::fillShaded(cr, Colour::hex(0xffd0dc), 2);  // the cream's own light pink
   draw::gloss(cr, 28, 24, 10, 4, 0.8);
 }
 
