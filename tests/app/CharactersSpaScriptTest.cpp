@@ -27,22 +27,35 @@ TEST(CharactersSpaScript, AQueenChosenIsRinsedPaintedPluckedMaskedCreamedAndPowd
   EXPECT_TRUE(run.traced("missing").empty()) << "every picture, sound and particle file is there";
   EXPECT_TRUE(run.traced("error").empty());
   std::vector<std::string> voiceLines;
-  for (const auto& effect : run.traced("effect"))
+  const auto effects = run.traced("effect");
+  for (const auto& effect : effects)
     if (effect.rfind("sfx/spa/", 0) == 0 && effect[8] >= '1' && effect[8] <= '9')
       voiceLines.push_back(effect.substr(8, 1));
-  EXPECT_EQ(voiceLines, (std::vector<std::string>{"1", "3", "2", "5", "6", "9"}))
-      << "welcome, rinse, sponge, clear skin, eyebrows, powder";
+  EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](const std::string& e) {
+    return e.rfind("sfx/spa/p3_forcep sound on eyebrow.mp3\tloop=1", 0) == 0;
+  })) << "the forceps reach the eyebrows";
 
   const auto& log = run.log;
   EXPECT_EQ(std::count(log.begin(), log.end(), "character 1 chosen"), 1);
-  const auto fractions = std::count_if(log.begin(), log.end(), [](const std::string& l) {
-    return l.find(" transparent of mask layer") != std::string::npos;
-  });
-  EXPECT_EQ(fractions, 3) << "shower, sponge, pimple tool";
-  const auto cream = std::count_if(log.begin(), log.end(), [](const std::string& l) {
-    return l.find(" percentage transparent") != std::string::npos;
-  });
-  EXPECT_EQ(cream, 2) << "skin and eyelids";
+  // The fractions the strokes logged, in order.
+  auto logged = [&log](const std::string& words) {
+    std::vector<float> values;
+    for (const auto& l : log)
+      if (l.size() > words.size() && l.compare(l.size() - words.size(), words.size(), words) == 0)
+        values.push_back(std::stof(l));
+    return values;
+  };
+  const auto fractions = logged(" transparent of mask layer");
+  ASSERT_EQ(fractions.size(), 3u) << "shower, sponge, pimple tool";
+  const auto cream = logged(" percentage transparent");
+  ASSERT_EQ(cream.size(), 2u) << "skin and eyelids";
+  // Clear skin and glowing skin follow what the pimple stroke and the cream stroke left.
+  std::vector<std::string> expected{"1", "3", "2"};
+  if (fractions[2] >= 0.9f) expected.push_back("5");
+  expected.push_back("6");
+  if (cream[0] < 0.8f) expected.push_back("8");
+  expected.push_back("9");
+  EXPECT_EQ(voiceLines, expected) << "welcome, rinse, sponge, clear skin?, eyebrows, glowing skin?, powder";
   // The spa's six layers let their pictures go when it is left (makeup's follow when the run ends).
   std::vector<std::string> cleanups;
   for (const auto& l : log)
