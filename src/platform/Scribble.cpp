@@ -67,7 +67,7 @@ void Scribble::saveCanvasTexture(engine::RenderTexture* renderTexture) {
   const engine::Texture& texture = renderTexture->getTexture();
   const size_t n = static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh();
   _savedCanvas.assign(texture.data(), texture.data() + n);
-  _strokeCoverage.assign(n, 0);
+  _strokeUnpainted.assign(n, 255);
   _savedFor = &texture;
 }
 
@@ -113,6 +113,10 @@ void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* render
     columns[x - x0] = source.x + (flipX ? source.w - 1 - u : u);
   }
 
+  // Brush alpha times opacity, once per dab rather than once per pixel.
+  uint8_t byOpacity[256];
+  for (uint32_t a = 0; a < 256; ++a) byOpacity[a] = static_cast<uint8_t>(_div255(a * opacity));
+
   uint32_t* pixels = canvas.data();
   const uint32_t* brushPixels = brushTexture.data();
   const int brushStride = brushTexture.getPixelsWide();
@@ -136,20 +140,25 @@ void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* render
                   pictureRect.x
             : nullptr;
     const int pictureEnd = pictureRow ? std::min(x1, pictureRect.w) : 0;
+    if (blended) {
+      // The stroke's coverage builds up where its dabs overlap, as layers of paint do, so the soft
+      // edges of neighbouring dabs fill the gaps between them; keeping only the strongest dab left
+      // those gaps light, a grid of seams. The opacity caps the stroke over the canvas it began on.
+      const size_t rowStart = static_cast<size_t>(y) * width;
+      const uint32_t* saved = _savedCanvas.data() + rowStart;
+      uint8_t* unpainted = _strokeUnpainted.data() + rowStart;
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t alpha = brushRow[columns[x - x0]] >> 24;
+        if (alpha == 0) continue;
+        const uint32_t rest = _div255(unpainted[x] * (255 - alpha));
+        unpainted[x] = static_cast<uint8_t>(rest);
+        row[x] = _lerp(saved[x], x < pictureEnd ? pictureRow[x] : 0u, byOpacity[255 - rest]);
+      }
+      continue;
+    }
     for (int x = x0; x < x1; ++x) {
       const uint32_t alpha = brushRow[columns[x - x0]] >> 24;
-      if (alpha == 0) continue;
-      const uint32_t strength = _div255(alpha * opacity);
-      const uint32_t paint = x < pictureEnd ? pictureRow[x] : 0u;
-      if (blended) {
-        // The strongest coverage of this stroke, over the canvas as the stroke found it.
-        const size_t i = static_cast<size_t>(y) * width + x;
-        uint8_t& coverage = _strokeCoverage[i];
-        coverage = static_cast<uint8_t>(std::max<uint32_t>(coverage, strength));
-        row[x] = _lerp(_savedCanvas[i], paint, coverage);
-      } else {
-        row[x] = _lerp(row[x], paint, strength);
-      }
+      if (alpha) row[x] = _lerp(row[x], x < pictureEnd ? pictureRow[x] : 0u, byOpacity[alpha]);
     }
   }
 }

@@ -7,8 +7,9 @@
 //     by brush alpha x opacity;
 //   eScribbleBrushTypeEaser: keeps of each pixel 1 - brush alpha x (1 - opacity), so opacity 0 erases
 //     fully at the first dab and 0.9 wears the picture away over many.
-// With blending, a brush dab starts from the canvas saved by saveCanvasTexture and each pixel keeps the
-// strongest coverage of the stroke, so a part-opaque stroke does not pile up over itself.
+// With blending, a brush dab starts from the canvas saved by saveCanvasTexture: the stroke's brush alpha
+// builds up where its dabs overlap, and the canvas moves towards the target by that times the opacity,
+// so a part-opaque stroke fills evenly but never lays more than its opacity over itself.
 
 #include <cstdint>
 #include <memory>
@@ -50,7 +51,7 @@ class Scribble {
   bool _blending = false;
   const engine::Texture* _savedFor = nullptr;  // which texture the saved canvas belongs to
   std::vector<uint32_t> _savedCanvas;
-  std::vector<uint8_t> _strokeCoverage;
+  std::vector<uint8_t> _strokeUnpainted;  // 255 - the brush alpha this stroke has built up
 };
 
 }  // namespace platform

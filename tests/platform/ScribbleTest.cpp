@@ -141,7 +141,7 @@ TEST_F(ScribbleTest, ScaledBrushAtTheEdgeCoversItsScaledShapeInsideTheCanvas) {
             [](int, int, uint32_t a, uint32_t was) { return mix(0, was, 1 - a / 255.0); });
 }
 
-TEST_F(ScribbleTest, BlendedStrokeStartsFromTheSavedCanvasAndDoesNotPileUp) {
+TEST_F(ScribbleTest, BlendedStrokeStartsFromTheSavedCanvasAndNeverLaysMoreThanItsOpacity) {
   const uint32_t earlier = argb(255, 0, 0, 255);
   fillCanvas(earlier);
   brush->setOpacity(153);  // 0.6
@@ -152,15 +152,17 @@ TEST_F(ScribbleTest, BlendedStrokeStartsFromTheSavedCanvasAndDoesNotPileUp) {
   blended->paint(picture.get(), canvas.get(), world(16, 16));
   blended->paint(picture.get(), canvas.get(), world(16, 16));
   blended->paint(picture.get(), canvas.get(), world(17, 16));  // overlapping dab, one pixel on
-  auto oneCoat = [&](int x, int y, int left) {
-    uint32_t a = brushAlpha(x, y, left, 12);
-    return a * 153 / 255.0 / 255.0;
+  // The stroke's brush alpha builds up as layers of paint would; the opacity scales the whole stroke.
+  auto built = [&](int x, int y) {
+    const double a = brushAlpha(x, y, 12, 12) / 255.0, b = brushAlpha(x, y, 13, 12) / 255.0;
+    return 1 - (1 - a) * (1 - a) * (1 - b);
   };
-  auto both = [&](int x, int y) { return std::max(brushAlpha(x, y, 12, 12), brushAlpha(x, y, 13, 12)); };
-  expectDab(before, both, [&](int x, int y, uint32_t, uint32_t) {
-    double k = std::max(oneCoat(x, y, 12), oneCoat(x, y, 13));
-    return mix(earlier, picture->getTexture()->data()[y * CANVAS + x], k);
+  auto either = [&](int x, int y) { return std::max(brushAlpha(x, y, 12, 12), brushAlpha(x, y, 13, 12)); };
+  expectDab(before, either, [&](int x, int y, uint32_t, uint32_t) {
+    return mix(earlier, picture->getTexture()->data()[y * CANVAS + x], built(x, y) * 153 / 255.0);
   });
+  const size_t thrice = 12 * CANVAS + 13;  // full alpha twice, then half: still one coat at 0.6
+  EXPECT_TRUE(near(pixels()[thrice], mix(earlier, picture->getTexture()->data()[thrice], 153 / 255.0)));
 
   // Without blending the same dabs pile up towards the picture.
   fillCanvas(earlier);
@@ -172,6 +174,55 @@ TEST_F(ScribbleTest, BlendedStrokeStartsFromTheSavedCanvasAndDoesNotPileUp) {
   const uint32_t target = picture->getTexture()->data()[full];
   const double k = 153 / 255.0;
   EXPECT_TRUE(near(pixels()[full], mix(mix(earlier, target, k), target, k)));
+}
+
+// A finger filling a cheek: rows of soft round dabs closer than the brush is wide, zig-zag, at the
+// blusher's opacity over a part-opaque picture. Where the fringes of neighbouring dabs overlap the paint
+// must build up, or the gaps between dab centres stay light and show as a grid of seams.
+TEST_F(ScribbleTest, BlendedFingerFillBuildsUpBetweenDabsWithoutSeams) {
+  constexpr int SOFT = 16;
+  constexpr uint32_t OPACITY = 229, PICTURE_ALPHA = 160;
+  auto soft = engine::Sprite::createWithTexture(platformtest::texture(SOFT, SOFT, [](int x, int y) {
+    const double r = std::hypot(x + 0.5 - SOFT / 2.0, y + 0.5 - SOFT / 2.0);
+    const auto a = static_cast<uint32_t>(std::lround(255 * std::max(0.0, 1 - r / (SOFT / 2.0))));
+    return argb(a, a, a, a);
+  }));
+  ASSERT_EQ(soft->getTexture()->data()[0] >> 24, 0u) << "the brush's square corners are clear";
+  auto pink = engine::Sprite::createWithTexture(
+      platformtest::filled(CANVAS, CANVAS, argb(PICTURE_ALPHA, 150, 60, 90)));
+  soft->setOpacity(OPACITY);
+  auto painter = Scribble::create(soft);
+  painter->setBrushType(platform::eScribbleBrushTypeBrush, true);
+  painter->saveCanvasTexture(canvas.get());
+
+  // How far a pixel is painted, as a fraction of the picture.
+  auto coverage = [&](size_t i) { return (pixels()[i] >> 24) / static_cast<double>(PICTURE_ALPHA); };
+  const int columns[] = {8, 14, 20, 26}, rows[] = {10, 17, 24};  // dab centres, y down
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) {
+      const int x = columns[r % 2 ? 3 - c : c], y = rows[r];
+      SCOPED_TRACE(testing::Message() << "dab at " << x << "," << y);
+      const auto before = snapshot();
+      painter->paint(pink.get(), canvas.get(), world(x, CANVAS - y));
+      for (int py = 0; py < CANVAS; ++py)
+        for (int px = 0; px < CANVAS; ++px) {
+          const size_t i = py * CANVAS + px;
+          const int u = px - (x - SOFT / 2), v = py - (y - SOFT / 2);
+          const bool reached =
+              u >= 0 && v >= 0 && u < SOFT && v < SOFT && soft->getTexture()->data()[v * SOFT + u] >> 24;
+          if (!reached)
+            ASSERT_EQ(pixels()[i], before[i]) << "outside the round footprint at " << px << "," << py;
+          ASSERT_GE(pixels()[i] >> 24, before[i] >> 24) << "coverage fell at " << px << "," << py;
+          ASSERT_LE(coverage(i), OPACITY / 255.0 + 0.01) << "past the brush opacity at " << px << "," << py;
+        }
+    }
+
+  // Between the dab centres the fill is nearly even: no light seams along the cell edges.
+  double lightest = 1;
+  for (int py = rows[0]; py <= rows[2]; ++py)
+    for (int px = columns[0]; px <= columns[3]; ++px)
+      lightest = std::min(lightest, coverage(py * CANVAS + px));
+  EXPECT_GT(lightest, 0.8 * OPACITY / 255.0);
 }
 
 TEST_F(ScribbleTest, PainterKeepsItsBrushAndIgnoresMissingParts) {
