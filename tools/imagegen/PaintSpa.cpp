@@ -139,13 +139,14 @@ void pimples(cairo_t* cr) {
   const p::Spot spots[] = {{300, 672}, {345, 664}, {322, 690}, {330, 528}, {305, 540}, {312, 392},
                            {338, 400}, {274, 470}, {372, 478}, {360, 622}, {282, 612}};
   // Each pimple sits in a sore red halo: wide enough that the halos are a good share of the picture, so
-  // that clearing them takes real wiping.
+  // that clearing them takes real wiping, and faint enough that a few rubs of the tool clear one.
   for (const auto& s : spots) {
     cairo_pattern_t* g = cairo_pattern_create_radial(s.x, s.y, 1, s.x, s.y, 21);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.93, 0.36, 0.38, 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 0.4, 0.95, 0.45, 0.45, 0.32);
-    cairo_pattern_add_color_stop_rgba(g, 0.85, 0.97, 0.55, 0.52, 0.16);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.97, 0.55, 0.52, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.92, 0.3, 0.34, 0.38);
+    cairo_pattern_add_color_stop_rgba(g, 0.3, 0.94, 0.36, 0.4, 0.2);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, 0.95, 0.4, 0.42, 0.13);
+    cairo_pattern_add_color_stop_rgba(g, 0.9, 0.96, 0.45, 0.46, 0.108);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.96, 0.45, 0.46, 0);
     cairo_set_source(cr, g);
     cairo_arc(cr, s.x, s.y, 21, 0, 2 * M_PI);
     cairo_fill(cr);

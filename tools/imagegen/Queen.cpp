@@ -366,12 +366,11 @@ void drawBaseLashes(cairo_t* cr, const Colour& c) {
 
 void drawLashes(cairo_t* cr, const Colour& c, int shape) {
   // Painted lashes: a thick lash line and long lashes fanning out to the outer corner, each shape bolder
-  // than the last, all well beyond the face's own fine lashes. Their tips stay inside the picture, whose
-  // top edge lies 37 points above the eye's centre.
+  // than the last, all well beyond the face's own fine lashes. Their tips stay inside the picture.
   const int count = shape == 0 ? 8 : shape == 3 ? 13 : 10;
   const double length = shape == 0 ? 17 : shape == 1 ? 23 : shape == 2 ? 21 : 26;
   const double width = shape == 3 ? 3.8 : shape == 0 ? 2.8 : 3.2;
-  const double top = 36;
+  const double top = 36, edge = 64;  // the picture's edges: 37 above the eye's centre, 68 beyond it
   for (int side : {-1, 1}) {
     cairo_save(cr);
     atEye(cr, side);
@@ -386,6 +385,7 @@ void drawLashes(cairo_t* cr, const Colour& c, int shape) {
       double ang = M_PI * 0.62 - 1.45 * t;
       double len = length * (0.7 + 0.45 * t);
       if (y + len * std::sin(ang) > top) len = (top - y) / std::sin(ang);
+      if (x + len * std::cos(ang) > edge) len = (edge - x) / std::cos(ang);
       double ex = x + len * std::cos(ang), ey = y + len * std::sin(ang);
       cairo_move_to(cr, x, y);
       if (shape == 2) {  // curled: rising steeply, the tip swept outwards
