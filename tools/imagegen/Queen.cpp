@@ -451,8 +451,17 @@ void drawEyeshadow(cairo_t* cr, const Colour& c, bool shimmer) {
     cairo_pattern_add_color_stop_rgba(g, 0.3, c.r, c.g, c.b, 0.3);
     cairo_pattern_add_color_stop_rgba(g, 0.5, c.r, c.g, c.b, 0.85);
     cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.5);
+    // A faint rim outside the edge softens it.
+    cairo_path_t* lid = cairo_copy_path(cr);
+    cairo_new_path(cr);
+    cairo_append_path(cr, lid);
+    draw::outline(cr, c.withAlpha(0.14), 7);
+    cairo_append_path(cr, lid);
+    cairo_path_destroy(lid);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source(cr, g);
     cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_pattern_destroy(g);
     // The eye itself stays clear.
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
