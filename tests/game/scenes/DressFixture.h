@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ScenesFixture.h"
+#include "StandInAssets.h"
 #include "engine/Director.h"
 #include "engine/Texture.h"
 #include "layers/ButtonLayer.h"
@@ -212,41 +213,11 @@ class DressTest : public ScenesTest {
  private:
   // Written once per test program; each test copies it.
   static std::filesystem::path assetCache() {
-    static const std::filesystem::path cache = [] {
-      auto dir = std::filesystem::temp_directory_path() / ("dress-assets-" + std::to_string(::getpid()));
-      std::filesystem::remove_all(dir);
-      std::ifstream manifest(std::string(SALON_SOURCE_DIR) + "/tools/content/manifest.tsv");
-      std::string line;
-      const std::vector<std::string> prefixes = {
-          "dress/",          "menu/",           "backgrounds/",     "moregames/",
-          "makeup/earrings", "makeup/headwear", "makeup/necklace/", "makeup/hair/makeup-hair-28"};
-      while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string path;
-        int width = 0, height = 0;
-        if (!std::getline(fields, path, '\t') || !(fields >> width >> height)) continue;
-        bool wanted = false;
-        for (const auto& prefix : prefixes) wanted = wanted || path.rfind(prefix, 0) == 0;
-        const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
-        if (!wanted || (!jpeg && path.compare(path.size() - 4, 4, ".png") != 0)) continue;
-        auto texture = engine::Texture::create(width, height);
-        std::fill(texture->data(), texture->data() + width * height, 0xff808080u);
-        std::filesystem::create_directories((dir / path).parent_path());
-        if (jpeg) {
-          texture->saveJPEG((dir / path).string(), 90);
-        } else {
-          texture->savePNG((dir / path).string());
-        }
-      }
-      std::filesystem::create_directories(dir / "particles");
-      for (const char* name : {"dressblink.plist", "dressblink-ipad.plist"}) {
-        std::ofstream(dir / "particles" / name)
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-               "<key>maxParticles</key><real>10</real>\n<key>particleLifespan</key><real>1</real>\n"
-               "<key>duration</key><real>-1</real>\n</dict>\n</plist>\n";
-      }
-      return dir;
-    }();
+    static const std::filesystem::path cache = writeStandInAssets(
+        "dress",
+        {"dress/", "menu/", "backgrounds/", "moregames/", "makeup/earrings", "makeup/headwear",
+         "makeup/necklace/", "makeup/hair/makeup-hair-28"},
+        {"dressblink.plist", "dressblink-ipad.plist"});
     return cache;
   }
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScenesFixture.h"
+#include "StandInAssets.h"
 #include "engine/Director.h"
 #include "engine/Texture.h"
 #include "layers/BenchLayer.h"
@@ -195,26 +196,7 @@ class MakeupTest : public ScenesTest {
  private:
   // Written once per test program; each test copies it.
   static std::filesystem::path assetCache() {
-    static const std::filesystem::path cache = [] {
-      auto dir = std::filesystem::temp_directory_path() / ("makeup-assets-" + std::to_string(::getpid()));
-      std::filesystem::remove_all(dir);
-      std::ifstream manifest(std::string(SALON_SOURCE_DIR) + "/tools/content/manifest.tsv");
-      std::string line;
-      while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string path;
-        int width = 0, height = 0;
-        if (!std::getline(fields, path, '\t') || !(fields >> width >> height)) continue;
-        const bool wanted = path.rfind("makeup/", 0) == 0 || path.rfind("spa/", 0) == 0 ||
-                            path.rfind("menu/", 0) == 0 || path.rfind("dot-", 0) == 0;
-        if (!wanted || path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) continue;
-        auto texture = engine::Texture::create(width, height);
-        std::fill(texture->data(), texture->data() + width * height, 0xff808080u);
-        std::filesystem::create_directories((dir / path).parent_path());
-        texture->savePNG((dir / path).string());
-      }
-      return dir;
-    }();
+    static const std::filesystem::path cache = writeStandInAssets("makeup", {"makeup/", "spa/", "menu/", "dot-"});
     return cache;
   }
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ScenesFixture.h"
+#include "StandInAssets.h"
 #include "engine/Director.h"
 #include "engine/Texture.h"
 #include "layers/BenchLayer.h"
@@ -122,43 +123,15 @@ class SpaTest : public ScenesTest {
   engine::Vec2 finger, grip;  // grip: from the finger to the tool point
 
  private:
-  // Removed when the test program ends.
-  struct Folder {
-    std::filesystem::path path;
-    ~Folder() { std::filesystem::remove_all(path); }
-  };
   // Written once per test program; each test copies it.
   static std::filesystem::path assetCache() {
-    static const Folder cache{[] {
-      auto dir = std::filesystem::temp_directory_path() / ("spa-assets-" + std::to_string(::getpid()));
-      std::filesystem::remove_all(dir);
-      std::ifstream manifest(std::string(SALON_SOURCE_DIR) + "/tools/content/manifest.tsv");
-      std::string line;
-      while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string path;
-        int width = 0, height = 0;
-        if (!std::getline(fields, path, '\t') || !(fields >> width >> height)) continue;
-        const bool wanted = path.rfind("spa/", 0) == 0 || path.rfind("menu/", 0) == 0 ||
-                            path.rfind("dot-", 0) == 0 || path.rfind("moregames/", 0) == 0;
-        if (!wanted || path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) continue;
-        auto texture = engine::Texture::create(width, height);
-        std::fill(texture->data(), texture->data() + width * height, 0xff808080u);
-        std::filesystem::create_directories((dir / path).parent_path());
-        texture->savePNG((dir / path).string());
-      }
-      std::filesystem::create_directories(dir / "particles");
-      for (const char* name : {"shower", "steam", "powder1", "powder2", "eyebrow2"}) {
-        for (const char* suffix : {"", "-ipad"}) {
-          std::ofstream(dir / "particles" / (std::string(name) + suffix + ".plist"))
-              << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                 "<key>maxParticles</key><real>10</real>\n<key>particleLifespan</key><real>1</real>\n"
-                 "<key>duration</key><real>-1</real>\n</dict>\n</plist>\n";
-        }
-      }
-      return dir;
-    }()};
-    return cache.path;
+    static const std::filesystem::path cache = [] {
+      std::vector<std::string> particles;
+      for (const char* name : {"shower", "steam", "powder1", "powder2", "eyebrow2"})
+        for (const char* suffix : {"", "-ipad"}) particles.push_back(std::string(name) + suffix + ".plist");
+      return writeStandInAssets("spa", {"spa/", "menu/", "dot-", "moregames/"}, particles);
+    }();
+    return cache;
   }
 };
 
