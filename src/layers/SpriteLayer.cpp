@@ -16,6 +16,17 @@ std::shared_ptr<SpriteLayer> SpriteLayer::create(const ImageSource& image) {
   return layer;
 }
 
+LayoutEntry SpriteLayer::layoutEntry(const std::string& image, engine::Vec2 corner, int z, int tag) {
+  LayoutEntry entry;
+  entry.x = corner.x;
+  entry.y = corner.y;
+  entry.z = z;
+  entry.tag = tag;
+  entry.layerClass = classOf<SpriteLayer>();
+  entry.image = image;
+  return entry;
+}
+
 std::shared_ptr<SpriteLayer> SpriteLayer::create(float width, float height) {
   auto layer = create();
   layer->setContentSize({width, height});

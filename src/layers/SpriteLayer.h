@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/Sprite.h"
 #include "layers/ImageSource.h"
@@ -19,6 +20,9 @@ class SpriteLayer : public Layer {
   static std::shared_ptr<SpriteLayer> create(const ImageSource& image);
   // Empty, of that size: a touch area or a holder of other nodes.
   static std::shared_ptr<SpriteLayer> create(float width, float height);
+  // The layout entry of a sprite layer showing the image, with its bottom-left corner at `corner`,
+  // that takes no touch: the common entry of the scenes' tables.
+  static LayoutEntry layoutEntry(const std::string& image, engine::Vec2 corner, int z, int tag = 0);
   SpriteLayer();
   std::string className() const override { return "SpriteLayer"; }
 

@@ -47,13 +47,7 @@ engine::Vec2 _place(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipa
 }
 
 LayoutEntry _sprite(const std::string& image, engine::Vec2 at, int z, int tag, bool visible = true) {
-  LayoutEntry entry;
-  entry.x = at.x;
-  entry.y = at.y;
-  entry.z = z;
-  entry.tag = tag;
-  entry.layerClass = classOf<SpriteLayer>();
-  entry.image = image;
+  auto entry = SpriteLayer::layoutEntry(image, at, z, tag);
   if (!visible) entry.visible = false;
   return entry;
 }

@@ -42,14 +42,7 @@ engine::Vec2 _modelPlace() { return _place({-13, -109}, {-13, -109}, {0, -509});
 engine::Vec2 _closedEyesPlace() { return _place({174, 545}, {174, 545}, {450, 1050}); }
 
 LayoutEntry _sprite(const std::string& image, engine::Vec2 at, int z, int tag = 0) {
-  LayoutEntry entry;
-  entry.x = at.x;
-  entry.y = at.y;
-  entry.z = z;
-  entry.tag = tag;
-  entry.layerClass = classOf<SpriteLayer>();
-  entry.image = image;
-  return entry;
+  return SpriteLayer::layoutEntry(image, at, z, tag);
 }
 
 LayoutEntry _hidden(LayoutEntry entry, int touch = -1) {

@@ -28,15 +28,7 @@ T _byClass(const std::array<T, 3>& values) {
 
 // A sprite layer that takes no touch, placed by its bottom-left corner.
 LayoutEntry _imageEntry(engine::Vec2 corner, int z, int tag, const char* image) {
-  LayoutEntry entry;
-  entry.x = corner.x;
-  entry.y = corner.y;
-  entry.z = z;
-  entry.tag = tag;
-  entry.touch = -1;
-  entry.layerClass = classOf<SpriteLayer>();
-  entry.image = image;
-  return entry;
+  return SpriteLayer::layoutEntry(image, corner, z, tag);
 }
 
 }  // namespace
