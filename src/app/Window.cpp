@@ -8,6 +8,7 @@
 #include "app/Clock.h"
 #include "app/FrameStep.h"
 #include "app/GameStart.h"
+#include "app/MouseTouch.h"
 #include "engine/Director.h"
 
 namespace app {
@@ -44,7 +45,8 @@ struct Window::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* streaming = nullptr;
   engine::TexturePtr picture;
-  bool mouseDown = false;
+  MouseTouch mouse;
+  bool captured = false;
   bool videoStarted = false;
 
   ~Impl() {
@@ -85,28 +87,23 @@ struct Window::Impl {
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) applicationDidEnterBackground();
           if (e.window.event == SDL_WINDOWEVENT_RESTORED) applicationWillEnterForeground();
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mouse.focusLost(touches);
           break;
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-            mouseDown = true;
-            SDL_CaptureMouse(SDL_TRUE);
-            touches.push_back({engine::TouchKind::Began, toWorld(e.button.x, e.button.y)});
-          }
+          if (e.button.button == SDL_BUTTON_LEFT) mouse.press(toWorld(e.button.x, e.button.y), touches);
           break;
         case SDL_MOUSEMOTION:
-          if (mouseDown) touches.push_back({engine::TouchKind::Moved, toWorld(e.motion.x, e.motion.y)});
+          mouse.motion(toWorld(e.motion.x, e.motion.y), e.motion.state & SDL_BUTTON_LMASK, touches);
           break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-            mouseDown = false;
-            SDL_CaptureMouse(SDL_FALSE);
-            touches.push_back({engine::TouchKind::Ended, toWorld(e.button.x, e.button.y)});
-          }
+          if (e.button.button == SDL_BUTTON_LEFT) mouse.release(toWorld(e.button.x, e.button.y), touches);
           break;
         default:
           break;
       }
     }
+    // Drags may leave the window; the capture ends with the touch.
+    if (mouse.isDown() != captured) SDL_CaptureMouse((captured = mouse.isDown()) ? SDL_TRUE : SDL_FALSE);
     return true;
   }
 

@@ -273,7 +273,8 @@ void Director::dispatchTouch(TouchKind kind, Vec2 world) {
   };
 
   if (kind == TouchKind::Began) {
-    _touchOwner = 0;
+    // One touch at a time: a second finger is refused and the held touch goes on to its own ended.
+    if (_touchOwner != 0) return;
     auto snapshot = _touchHandlers;
     for (const auto& e : snapshot) {
       if (!stillRegistered(e.id) || !e.node->isRunning()) continue;

@@ -71,7 +71,8 @@ class Director {
 
   // --- single-touch input --------------------------------------------------------------------------------
   // Handlers are asked in order of registration; only those whose node is running are asked. The one
-  // that accepts the began gets the moved, ended and cancelled of that touch. Handlers run through
+  // that accepts the began gets the moved, ended and cancelled of that touch; a began while that touch is
+  // held (a second finger) reaches no one. Handlers run through
   // guard() (a throw counts as a refusal) with their node held; a node's handlers go when it dies.
   void addTouchHandler(Node* node, TouchHandler handler);
   void removeTouchHandler(Node* node);

@@ -144,6 +144,37 @@ TEST_F(DirectorTest, ATouchGoesToTheFirstRunningHandlerThatAcceptsItsBegan) {
   EXPECT_EQ(errors, (std::vector<std::string>{"touch broke"}));
 }
 
+TEST_F(DirectorTest, ASecondFingerIsRefusedAndTheHeldTouchEndsAsUsual) {
+  auto scene = runScene();
+  auto first = Node::create(), second = Node::create();
+  scene->addChild(first);
+  scene->addChild(second);
+  std::vector<std::string> calls;
+  auto record = [&](std::string name) {
+    return [&calls, name](TouchKind kind, Vec2 p) {
+      calls.push_back(name + ":" + touchKindName(kind) + "@" + std::to_string(int(p.x)));
+      return true;
+    };
+  };
+  director().addTouchHandler(first.get(), record("first"));
+  director().addTouchHandler(second.get(), record("second"));
+  // A lost release: the second began must not steal the touch, and its up ends the held one.
+  director().dispatchTouch(TouchKind::Began, {1, 1});
+  director().dispatchTouch(TouchKind::Began, {2, 2});
+  director().dispatchTouch(TouchKind::Moved, {3, 3});
+  director().dispatchTouch(TouchKind::Ended, {4, 4});
+  director().dispatchTouch(TouchKind::Began, {5, 5});
+  director().dispatchTouch(TouchKind::Cancelled, {6, 6});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first:began@1", "first:moved@3", "first:ended@4", "first:began@5",
+                                              "first:cancelled@6"}));
+  // A holder that goes away frees the touch for the next began.
+  calls.clear();
+  director().dispatchTouch(TouchKind::Began, {7, 7});
+  director().removeTouchHandler(first.get());
+  director().dispatchTouch(TouchKind::Began, {8, 8});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first:began@7", "second:began@8"}));
+}
+
 TEST_F(DirectorTest, AHandlerMayRemoveTheNextOneDuringTheWalk) {
   auto scene = runScene();
   auto first = Node::create();

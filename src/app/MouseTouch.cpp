@@ -1,0 +1,36 @@
+#include "app/MouseTouch.h"
+
+namespace app {
+
+using engine::TouchKind;
+
+void MouseTouch::press(engine::Vec2 world, FrameTouches& out) {
+  if (_down) return;
+  _down = true;
+  _last = world;
+  out.push_back({TouchKind::Began, world});
+}
+
+void MouseTouch::motion(engine::Vec2 world, bool buttonHeld, FrameTouches& out) {
+  if (!_down) return;
+  if (!buttonHeld) return cancel(out);
+  _last = world;
+  out.push_back({TouchKind::Moved, world});
+}
+
+void MouseTouch::release(engine::Vec2 world, FrameTouches& out) {
+  if (!_down) return;
+  _down = false;
+  out.push_back({TouchKind::Ended, world});
+}
+
+void MouseTouch::focusLost(FrameTouches& out) {
+  if (_down) cancel(out);
+}
+
+void MouseTouch::cancel(FrameTouches& out) {
+  _down = false;
+  out.push_back({TouchKind::Cancelled, _last});
+}
+
+}  // namespace app
