@@ -6,10 +6,36 @@
 #include <string_view>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "platform/Utils.h"
 #include "shell/common.h"
 
 namespace {
+
+// What a catalogue from outside may hold: the log's dump and the popup's pages grow with it.
+constexpr int MAX_NESTING = 64;
+constexpr size_t MAX_APPS = 100;
+constexpr size_t MAX_DUMP_BYTES = 4096;
+
+// The deepest nesting of arrays and objects in a JSON text, read without decoding it.
+int _nestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 // A build without a catalogue address asks for "&format=json" alone.
 bool _isWebAddress(const std::string& address) {
@@ -63,7 +89,38 @@ bool _isCatalogue(nlohmann::json& doc) {
     for (const char* key : {"url", "click_callback"})
       if (app.contains(key) && !app[key].is_string()) app.erase(key);
   }
+  auto& apps = doc["apps"];
+  if (apps.size() > MAX_APPS) {
+    const std::string count = std::to_string(apps.size());
+    std::fprintf(stderr, "MoreGamesData: the catalogue lists %s games; only the first %zu are taken\n",
+                 count.c_str(), MAX_APPS);
+    engine::trace("catalogue", {"capped", "apps=" + count, "kept=" + std::to_string(MAX_APPS)});
+    apps.erase(apps.begin() + MAX_APPS, apps.end());
+  }
   return true;
+}
+
+// The decoded document, or a discarded value when it is no JSON or nested too deep to handle safely.
+nlohmann::json _decode(const std::string& body) {
+  if (const int depth = _nestingDepth(body); depth > MAX_NESTING) {
+    std::fprintf(stderr, "MoreGamesData: the catalogue is nested %d deep, over %d; refused\n", depth, MAX_NESTING);
+    engine::trace("catalogue", {"refused", "depth=" + std::to_string(depth)});
+    return nlohmann::json::value_t::discarded;
+  }
+  return nlohmann::json::parse(MoreGamesData::fixUnicodeEscapes(body), nullptr, false);
+}
+
+// Readable, and short enough for one log line however large the document.
+std::string _readableDump(const nlohmann::json& doc) {
+  std::string dump = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (dump.size() > MAX_DUMP_BYTES) {
+    const std::string total = std::to_string(dump.size());
+    size_t cut = MAX_DUMP_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(dump[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    dump.resize(cut);
+    dump += "\n... (cut: " + total + " bytes in all)";
+  }
+  return dump;
 }
 
 }  // namespace
@@ -117,7 +174,7 @@ void MoreGamesData::onDocument(int code, const std::string& header, const std::s
     cclog("not application/json Content-Type error.");
     _hasError = true;
   } else {
-    auto doc = nlohmann::json::parse(fixUnicodeEscapes(body), nullptr, false);
+    auto doc = _decode(body);
     if (_isCatalogue(doc)) {
       jsonTable = std::move(doc);
     } else {
@@ -202,7 +259,7 @@ void MoreGamesData::finish() {
   _isRefreshing = false;
   _isReady = !_hasError;
   if (_isReady) {
-    const std::string dump = jsonTable->dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string dump = _readableDump(*jsonTable);
     cclog("More Games is ready, JSON inspect:\n%s", dump.c_str());
   } else {
     cclog("More Games data done with error, may initiate a refresh call to resolve the problem.");

@@ -131,8 +131,9 @@ TEST_F(MoreGamesDataTest, AnIconInTheCacheIsNotRequestedAgainAndSharedNamesShare
   EXPECT_EQ(iconFileOf(*catalogue, 2), writable + "same.png");
 }
 
-TEST_F(MoreGamesDataTest, IconsFoundInTheCacheAreTakenWithinOneAnswerWhateverTheirNumber) {
-  // Deep enough that a chain calling itself once per cached icon would overflow the stack.
+TEST_F(MoreGamesDataTest, AHugeListIsCutToItsFirstHundredGamesTakenWithinOneAnswer) {
+  // Deep enough that a chain calling itself once per cached icon would overflow the stack, and big
+  // enough that taking every game would cost the popup gigabytes.
   std::filesystem::create_directories(writable);
   std::ofstream(writable + "same.png") << "cached";
   std::vector<json> many(30000, json{{"name", "Same"}, {"icon", url("/icons/same.png")}});
@@ -141,8 +142,41 @@ TEST_F(MoreGamesDataTest, IconsFoundInTheCacheAreTakenWithinOneAnswerWhateverThe
   catalogue->refresh();
   gameFrames(1);
   EXPECT_TRUE(catalogue->isReady());
-  EXPECT_EQ(iconFileOf(*catalogue, 29999), writable + "same.png");
+  ASSERT_EQ(catalogue->apps()->size(), 100u);
+  EXPECT_EQ(iconFileOf(*catalogue, 99), writable + "same.png");
   EXPECT_EQ(hits("/icons/same.png"), 0);
+  EXPECT_EQ(traced("catalogue"), (std::vector<std::string>{"catalogue\tcapped\tapps=30000\tkept=100"}));
+  // The log's dump stays readable and short, and says it was cut.
+  const std::string& inspect = log.back();
+  ASSERT_EQ(inspect.rfind("More Games is ready, JSON inspect:\n{\n  \"apps\": [", 0), 0u) << inspect.substr(0, 80);
+  EXPECT_LT(inspect.size(), 5000u);
+  EXPECT_NE(inspect.find("\n... (cut: "), std::string::npos);
+}
+
+TEST_F(MoreGamesDataTest, ADocumentNestedDeeperThanSixtyFourIsADecodingError) {
+  const auto nested = [](int depth) {
+    return R"({"apps": [], "extra": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+  };
+  const struct {
+    std::string body;
+    bool taken;
+  } cases[] = {
+      {nested(64), true},
+      {nested(65), false},
+      {nested(100000), false},
+      // Brackets inside texts are no nesting, escaped quotes do not end a text.
+      {R"({"apps": [], "note": "\"[[[[)" + std::string(100, '[') + "\"}", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 40));
+    log.clear();
+    serve("/catalogue", {200, "application/json", c.body});
+    auto catalogue = refreshed("/catalogue");
+    EXPECT_EQ(catalogue->isReady(), c.taken);
+    EXPECT_EQ(logged("JSON data parse error."), !c.taken);
+  }
+  EXPECT_EQ(traced("catalogue"),
+            (std::vector<std::string>{"catalogue\trefused\tdepth=65", "catalogue\trefused\tdepth=100000"}));
 }
 
 TEST_F(MoreGamesDataTest, AFailedIconFailsTheCatalogueAndOnlyItIsFetchedByTheNextRefresh) {
