@@ -58,6 +58,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       {"--trace", &HostOptions::tracePath},        {"--resources", &HostOptions::resourcesDir},
       {"--writable", &HostOptions::writableDir},   {"--pictures", &HostOptions::picturesDir},
       {"--catalogue", &HostOptions::catalogueURL}, {"--scene", &HostOptions::sceneName},
+      {"--profile", &HostOptions::profilePath},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
@@ -156,6 +157,7 @@ std::string usage() {
   --catalogue URL                 what moreGamesURL answers (default: none)
   --scene NAME                    start in another scene than home, for development and tests
   --seed N                        seed of every random source (default 1)
+  --profile FILE                  draw every frame and write FRAME<TAB>UPDATE_US<TAB>RENDER_US a line; a summary on standard error at the end
   --help                          this text
 )";
 }

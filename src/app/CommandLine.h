@@ -24,6 +24,7 @@ struct HostOptions {
   std::string picturesDir;
   std::string catalogueURL;
   std::string sceneName;
+  std::string profilePath;
   uint64_t seed = 1;
   bool help = false;
 };

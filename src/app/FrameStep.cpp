@@ -3,17 +3,28 @@
 #include <cmath>
 
 #include "app/Clock.h"
+#include "app/FrameProfile.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "platform/Platform.h"
 
 namespace app {
 
+namespace {
+FrameProfile* _profile = nullptr;
+}
+
+void setFrameProfile(FrameProfile* profile) { _profile = profile; }
+FrameProfile* frameProfile() { return _profile; }
+
 void runFrame(const FrameTouches& touches) {
   auto& director = engine::Director::getInstance();
+  const uint64_t frame = director.getTotalFrames();
+  const Stopwatch watch;
   for (const auto& touch : touches) director.dispatchTouch(touch.kind, touch.point);
   platform::deliverPendingCallbacks();
   director.step(FRAME_SECONDS);
+  if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());
 }
 
 engine::TexturePtr drawFrame() {
@@ -29,6 +40,12 @@ void drawFrameInto(engine::Texture& texture) {
   auto& director = engine::Director::getInstance();
   engine::Renderer renderer(texture, director.getContentScaleFactor());
   director.drawScene(renderer);
+}
+
+void drawShownFrame(engine::Texture& texture) {
+  const Stopwatch watch;
+  drawFrameInto(texture);
+  if (_profile) _profile->rendered(watch.elapsedUs());
 }
 
 }  // namespace app

@@ -8,11 +8,20 @@
 
 namespace app {
 
+class FrameProfile;
+
 void runFrame(const FrameTouches& touches);
 
 // Draws the running scene into a texture of the frame's pixel size.
 engine::TexturePtr drawFrame();
-// The same into a texture the caller keeps (the window draws every displayed frame).
+// The same into a texture the caller keeps.
 void drawFrameInto(engine::Texture& texture);
+// Draws the frame that is shown (the window's, or every frame of a profiled headless run); the
+// profile, when there is one, times it. Shots use drawFrame() and are not timed.
+void drawShownFrame(engine::Texture& texture);
+
+// While set, every frame's update and every shown frame's drawing are timed into it.
+void setFrameProfile(FrameProfile* profile);
+FrameProfile* frameProfile();
 
 }  // namespace app

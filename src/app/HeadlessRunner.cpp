@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
+
 #include "app/Clock.h"
 #include "app/FrameStep.h"
 #include "engine/Director.h"
@@ -14,14 +16,33 @@ void holdForRequests() {
   if (platform::hasRequestsInFlight()) platform::waitForRequests(REQUEST_WAIT_SECONDS);
 }
 
+// A profiled run draws every frame, as a window would; otherwise only shots draw.
+class ShownFrames {
+ public:
+  ShownFrames() {
+    if (!frameProfile()) return;
+    const engine::Size size = engine::Director::getInstance().getFrameSize();
+    _picture = engine::Texture::create(static_cast<int>(std::lround(size.width)),
+                                       static_cast<int>(std::lround(size.height)));
+  }
+  void draw() {
+    if (_picture) drawShownFrame(*_picture);
+  }
+
+ private:
+  engine::TexturePtr _picture;
+};
+
 }  // namespace
 
 RunOutcome runHeadless(ScriptRunner* script, const std::function<void()>& afterFrame) {
   auto& director = engine::Director::getInstance();
+  ShownFrames shown;
   if (!script) {
     for (int64_t frame = 0; frame < HEADLESS_DEFAULT_FRAMES && !director.hasEnded(); ++frame) {
       holdForRequests();
       runFrame({});
+      shown.draw();
       if (afterFrame) afterFrame();
     }
     return {};
@@ -39,6 +60,7 @@ RunOutcome runHeadless(ScriptRunner* script, const std::function<void()>& afterF
     }
     holdForRequests();
     runFrame(touches);
+    shown.draw();
     if (afterFrame) afterFrame();
     if (!script->afterFrame()) return {EXIT_BAD_INPUT, script->failure()};
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The headless run: the fixed clock as fast as it goes, the script (or ten seconds of game time
-// without one) and nothing drawn but the script's shots.
+// without one) and nothing drawn but the script's shots, unless the frames are profiled.
 
 #include <functional>
 

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/FrameProfile.h"
+#include "app/FrameStep.h"
 #include "app/GameStart.h"
 #include "app/HeadlessRunner.h"
 #include "app/HostScriptActions.h"
@@ -104,6 +106,14 @@ int runHost(const std::vector<std::string>& args) {
   if (!options.tracePath.empty() && !trace.open(options.tracePath))
     return complain(EXIT_BAD_INPUT, "cannot write trace '" + options.tracePath + "'");
 
+  FrameProfile profile;
+  if (!options.profilePath.empty() && !profile.open(options.profilePath))
+    return complain(EXIT_BAD_INPUT, "cannot write profile '" + options.profilePath + "'");
+  // Set for this run only: the profile dies with it, on every way out.
+  const std::unique_ptr<FrameProfile, void (*)(FrameProfile*)> profiling(
+      options.profilePath.empty() ? nullptr : &profile, [](FrameProfile*) { setFrameProfile(nullptr); });
+  setFrameProfile(profiling.get());
+
   auto& director = engine::Director::getInstance();
   const FrameGeometry frame = frameGeometry(options.device, options.landscape);
   director.setFrameSize(
@@ -146,6 +156,11 @@ int runHost(const std::vector<std::string>& args) {
   window.reset();
   trace.close();
   log.close();
+  if (profiling) {
+    setFrameProfile(nullptr);
+    profile.close();
+    std::cerr << profile.summary();
+  }
   if (outcome.status != EXIT_CLEAN) return complain(outcome.status, outcome.message);
   return EXIT_CLEAN;
 }

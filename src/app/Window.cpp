@@ -63,7 +63,7 @@ struct Window::Impl {
   }
 
   void present() {
-    drawFrameInto(*picture);
+    drawShownFrame(*picture);
     SDL_UpdateTexture(streaming, nullptr, picture->data(), picture->strideBytes());
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);

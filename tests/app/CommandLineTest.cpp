@@ -36,6 +36,7 @@ TEST(CommandLine, AcceptsEveryOptionOfTheProgram) {
        [](auto& o) { return o.catalogueURL == "http://127.0.0.1:8080/c.json"; },
        "catalogue"},
       {{"--scene", "spa:2"}, [](auto& o) { return o.sceneName == "spa:2"; }, "scene"},
+      {{"--profile", "p.tsv"}, [](auto& o) { return o.profilePath == "p.tsv"; }, "profile"},
       {{"--seed", "18446744073709551615"},
        [](auto& o) { return o.seed == 18446744073709551615ull; },
        "big seed"},

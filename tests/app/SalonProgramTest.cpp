@@ -152,6 +152,7 @@ TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
       {"", "--scene standin:1", "salon: unknown scene 'standin:1'"},
       {"", "--device pda", "salon: unknown device 'pda'"},
       {"", "--bogus", "salon: unknown option '--bogus'"},
+      {"", "--scene standin --profile nowhere/p.tsv", "salon: cannot write profile 'nowhere/p.tsv'"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -214,6 +215,50 @@ TEST_F(SalonProgram, AWindowAskedToCloseEndsCleanlyWithItsTraceWritten) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(readAll(where / "status.txt"), "0\n") << readAll(where / "stderr.txt");
   EXPECT_EQ(lines(readAll(where / "trace.tsv")).at(0), "0\tscene\tstandin");
+}
+
+TEST_F(SalonProgram, AProfiledRunTimesEveryFrameAndChangesNothingElse) {
+  // Home, the loading screen and the carousel: the profile follows the scenes as they change.
+  const char* script = "wait 1.6\ntap @home/2.png\nwait 1.5\nshot s.png\n";
+  const std::string args = "--script script.txt --log log.txt --trace trace.tsv";
+  ASSERT_EQ(run("plain", script, args).status, 0);
+  ProgramRun r = run("timed", script, args + " --profile profile.tsv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* file : {"log.txt", "trace.tsv", "s.png"})
+    EXPECT_TRUE(readAll(_dir / "plain" / file) == readAll(_dir / "timed" / file)) << file << " changed";
+
+  // One line a frame, numbered as the trace numbers them, from 0 to the last frame run.
+  const auto frames = lines(readAll(_dir / "timed" / "profile.tsv"));
+  ASSERT_GT(frames.size(), 150u);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(frames[i], m, std::regex(R"((\d+)\t(\d+)\t(\d+))"))) << frames[i];
+    EXPECT_EQ(std::stoul(m[1]), i);
+    EXPECT_GT(std::stol(m[3]), 0) << "frame " << i << " was not drawn";
+  }
+  const auto trace = lines(readAll(_dir / "timed" / "trace.tsv"));
+  EXPECT_LT(std::stoul(trace.back()), frames.size());
+
+  // The summary: the run, then a line a scene in order of appearance, all on standard error.
+  const std::regex spread(R"( p50 \d+\.\d\d p99 \d+\.\d\d max \d+\.\d\d ms)");
+  std::vector<std::string> scenes;
+  for (const auto& l : lines(r.err)) {
+    std::smatch m;
+    if (!std::regex_match(
+            l, m,
+            std::regex(
+                R"(profile: ([a-z]+): \d+ frames, update(.*), render(.*), frame(.*), first frame max \d+\.\d\d ms \(\d+ starts?\))")))
+      continue;
+    scenes.push_back(m[1]);
+    for (int part : {2, 3, 4}) EXPECT_TRUE(std::regex_match(m[part].str(), spread)) << l;
+  }
+  EXPECT_EQ(scenes, (std::vector<std::string>{"home", "loading", "characters"})) << r.err;
+  EXPECT_TRUE(std::regex_search(
+      r.err,
+      std::regex(
+          R"((^|\n)profile: \d+ frames, first frame drawn \d+\.\d ms after start, peak memory \d+\.\d MB\n)")))
+      << r.err;
+  EXPECT_EQ(r.out.find("profile"), std::string::npos) << "the game log holds only the game's lines";
 }
 
 TEST_F(SalonProgram, HelpGoesToStandardOutput) {
