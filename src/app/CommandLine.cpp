@@ -6,14 +6,16 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/NumberParser.h"
+
 namespace app {
 
 namespace {
 
 bool parseDouble(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  auto v = engine::parseNumber(text);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 bool parseSeed(const std::string& text, uint64_t& out) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/NumberParser.h"
+
 namespace app {
 
 namespace {
@@ -36,11 +38,9 @@ std::vector<std::string> words(const std::string& s) {
 }
 
 double number(const std::string& word) {
-  double v = 0;
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, v);
-  if (ec != std::errc() || ptr != end || !std::isfinite(v)) throw LineError{"bad number '" + word + "'"};
-  return v;
+  auto v = engine::parseNumber(word);
+  if (!v) throw LineError{"bad number '" + word + "'"};
+  return *v;
 }
 
 double duration(const std::string& word) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "engine/DataCodec.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/NumberParser.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
@@ -59,10 +59,9 @@ class _Dict {
     std::string_view text = it->second.child_value();
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end == text.data()) return std::nullopt;
-    return v;
+    auto v = parseNumberPrefix(text);
+    if (!v) return std::nullopt;
+    return v->value;
   }
 
   float real(const char* key, float fallback = 0) const {

@@ -1,10 +1,10 @@
 #include "shell/ConfigCSV.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "engine/NumberParser.h"
 #include "platform/Utils.h"
 #include "shell/common.h"
 
@@ -23,15 +23,12 @@ std::string _trim(std::string_view text) {
 std::optional<double> _toNumber(std::string_view text) {
   std::string trimmed = _trim(text);
   std::string_view digits = trimmed;
-  // from_chars takes no plus sign; one is allowed before an unsigned number.
+  // The shared reader takes no plus sign; one is allowed here before an unsigned number.
   if (!digits.empty() && digits.front() == '+') {
     digits.remove_prefix(1);
     if (digits.empty() || digits.front() == '-' || digits.front() == '+') return std::nullopt;
   }
-  double value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return engine::parseNumber(digits);
 }
 
 }  // namespace
