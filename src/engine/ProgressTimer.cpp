@@ -50,7 +50,7 @@ TexturePtr _radialCut(const Texture& tex, const Rect& src, Vec2 midpoint, float 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) {
   if (!_sprite || !_sprite->getTexture() || _percentage <= 0) return;
   const Texture& tex = *_sprite->getTexture();
-  const float f = Director::getInstance().getContentScaleFactor();
+  const float f = tex.getPixelsPerPoint();
   const Rect rect = _sprite->getTextureRect();
   const float p = _percentage / 100.0f;
   opacity *= _sprite->getOpacity() / 255.0f;

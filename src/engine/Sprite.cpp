@@ -48,7 +48,7 @@ void Sprite::setTextureRect(const Rect& rectPoints) {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) {
   if (!_texture) return;
-  const float f = Director::getInstance().getContentScaleFactor();
+  const float f = _texture->getPixelsPerPoint();
   const Rect source(_rect.origin * f, _rect.size * f);
   AffineTransform m = nodeToWorld;
   // Flips mirror the quad about its centre.

@@ -33,6 +33,7 @@ std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
   SDL_FreeSurface(loaded);
   if (!s) return nullptr;
   auto tex = Texture::create(s->w, s->h);
+  tex->setPixelsPerPoint(1);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
@@ -70,7 +71,9 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::create(int pixelsWide, int pixelsHigh) {
-  return std::shared_ptr<Texture>(new Texture(pixelsWide, pixelsHigh));
+  auto texture = std::shared_ptr<Texture>(new Texture(pixelsWide, pixelsHigh));
+  texture->setPixelsPerPoint(Director::getInstance().getContentScaleFactor());
+  return texture;
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
@@ -84,10 +87,7 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size) {
   return _fromSurface(IMG_Load_RW(rw, 1));
 }
 
-Size Texture::getContentSize() const {
-  float f = Director::getInstance().getContentScaleFactor();
-  return {_width / f, _height / f};
-}
+Size Texture::getContentSize() const { return {_width / _pixelsPerPoint, _height / _pixelsPerPoint}; }
 
 Color4B Texture::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return {};

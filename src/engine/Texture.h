@@ -1,6 +1,8 @@
 #pragma once
 // A texture: premultiplied 32-bit pixels (ARGB in native-endian words, as the compositor wants), row 0
-// at the top. Its size in points is its size in pixels divided by the director's points-to-pixels factor.
+// at the top. Its size in points is its size in pixels divided by its own pixels per point: the frame's
+// (the director's factor) for textures drawn into, and what the image density rule gives for image files
+// (engine/ImageDensity.h; one pixel a point for an image decoded without a name).
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +15,7 @@ namespace engine {
 
 class Texture {
  public:
-  // A transparent texture of the given pixel size.
+  // A transparent texture of the given pixel size, at the frame's pixels per point.
   static std::shared_ptr<Texture> create(int pixelsWide, int pixelsHigh);
   // Decodes an image file (PNG, JPEG, TIFF, ...) at a full path; nullptr when it cannot be read.
   static std::shared_ptr<Texture> loadFile(const std::string& fullPath);
@@ -27,6 +29,8 @@ class Texture {
   int getPixelsWide() const { return _width; }
   int getPixelsHigh() const { return _height; }
   Size getContentSize() const;  // points
+  float getPixelsPerPoint() const { return _pixelsPerPoint; }
+  void setPixelsPerPoint(float f) { _pixelsPerPoint = f > 0 ? f : 1; }
   uint32_t* data() { return _pixels.data(); }
   const uint32_t* data() const { return _pixels.data(); }
   int strideBytes() const { return _width * 4; }
@@ -46,6 +50,7 @@ class Texture {
  private:
   Texture(int w, int h);
   int _width, _height;
+  float _pixelsPerPoint = 1;
   std::vector<uint32_t> _pixels;
   std::string _name;
   mutable void* _image = nullptr;

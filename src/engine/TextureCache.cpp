@@ -1,6 +1,7 @@
 #include "engine/TextureCache.h"
 
 #include "engine/FileUtils.h"
+#include "engine/ImageDensity.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
     return nullptr;
   }
   texture->setName(name);
+  texture->setPixelsPerPoint(ImageDensity::pixelsPerPoint(name));
   _textures[name] = texture;
   return texture;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Director.h"
 
 namespace platform {
 
@@ -49,6 +48,22 @@ PixelRect _pixelRect(const engine::Rect& points, const engine::Texture& texture,
   return r;
 }
 
+// The picture resampled (nearest pixel) to `f` pixels a point.
+engine::TexturePtr _atDensity(const engine::Texture& picture, float f) {
+  const float k = picture.getPixelsPerPoint() / f;
+  const int w = static_cast<int>(std::lround(picture.getPixelsWide() / k));
+  const int h = static_cast<int>(std::lround(picture.getPixelsHigh() / k));
+  auto copy = engine::Texture::create(w, h);
+  copy->setPixelsPerPoint(f);
+  for (int y = 0; y < h; ++y) {
+    const int sy = std::min(picture.getPixelsHigh() - 1, static_cast<int>(y * k));
+    const uint32_t* in = picture.data() + static_cast<size_t>(sy) * picture.getPixelsWide();
+    uint32_t* out = copy->data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) out[x] = in[std::min(picture.getPixelsWide() - 1, static_cast<int>(x * k))];
+  }
+  return copy;
+}
+
 }  // namespace
 
 std::shared_ptr<Scribble> Scribble::create(engine::SpritePtr brush) {
@@ -77,14 +92,14 @@ void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* render
   if (_type == eScribbleBrushTypeBrush && (!targetSprite || !targetSprite->getTexture())) return;
   engine::Texture& canvas = renderTexture->getTexture();
   const int width = canvas.getPixelsWide(), height = canvas.getPixelsHigh();
-  const float f = engine::Director::getInstance().getContentScaleFactor();
+  const float f = canvas.getPixelsPerPoint();
 
   // The render texture's sprite spans the canvas, so its node space is the canvas in points.
   const engine::Vec2 local = renderTexture->getSprite()->convertToNodeSpace(worldPoint);
   const float centreX = local.x * f, centreY = height - local.y * f;  // pixels, y down
 
   const engine::Texture& brushTexture = *_brush->getTexture();
-  const PixelRect source = _pixelRect(_brush->getTextureRect(), brushTexture, f);
+  const PixelRect source = _pixelRect(_brush->getTextureRect(), brushTexture, brushTexture.getPixelsPerPoint());
   const engine::Size size = _brush->getContentSize();
   const int dabW = static_cast<int>(std::lround(size.width * std::fabs(_brush->getScaleX()) * f));
   const int dabH = static_cast<int>(std::lround(size.height * std::fabs(_brush->getScaleY()) * f));
@@ -102,6 +117,13 @@ void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* render
 
   // The target picture shares the canvas's bottom-left corner.
   const engine::Texture* picture = targetSprite ? targetSprite->getTexture().get() : nullptr;
+  if (picture && picture->getPixelsPerPoint() != f) {
+    if (_pictureCopyOf != picture) {
+      _pictureCopy = _atDensity(*picture, f);
+      _pictureCopyOf = picture;
+    }
+    picture = _pictureCopy.get();
+  }
   PixelRect pictureRect;
   if (picture) pictureRect = _pixelRect(targetSprite->getTextureRect(), *picture, f);
   const int pictureTop = height - pictureRect.h;

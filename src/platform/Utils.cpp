@@ -62,11 +62,11 @@ std::shared_ptr<FileData> Utils::getFileData(const std::string& path) {
 // children, into one pixel placed at the point.
 bool Utils::transparentHitTest(engine::Node* node, engine::Vec2 localPoint) {
   if (!node || !node->isVisible()) return true;
-  const float f = engine::Director::getInstance().getContentScaleFactor();
   if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
     const auto& texture = sprite->getTexture();
     const engine::Size size = sprite->getContentSize();
     if (!texture || sprite->getOpacity() == 0) return true;
+    const float f = texture->getPixelsPerPoint();
     if (localPoint.x < 0 || localPoint.y < 0 || localPoint.x >= size.width || localPoint.y >= size.height)
       return true;
     const engine::Rect rect = sprite->getTextureRect();
@@ -78,6 +78,7 @@ bool Utils::transparentHitTest(engine::Node* node, engine::Vec2 localPoint) {
     py = std::min(py, static_cast<int>(std::ceil((rect.origin.y + size.height) * f)) - 1);
     return texture->pixelAt(px, py).a == 0;
   }
+  const float f = engine::Director::getInstance().getContentScaleFactor();
   auto pixel = engine::Texture::create(1, 1);
   engine::Renderer renderer(*pixel, f);
   renderer.clear({0, 0, 0, 0});

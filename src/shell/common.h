@@ -80,6 +80,42 @@ std::common_type_t<A, B> __G__iOSValue2(A iphone, B ipad) {
   return iphone;
 }
 
+// --- placing and sizing: the rule for the iPad numbers ----------------------------------------------------
+//
+// The iPad canvas is 768 x 1024 points at two frame pixels a point. The iPad members of the tables that
+// place or size things (positions, sizes, offsets, distances, speeds, bench and list sizes, thresholds)
+// are pixels of its 1536 x 2048 frame, so __G__iOSPoints and __G__iOSPoints2 halve them into points and
+// give the iPhone members, which are points already, as they are. __G__iOSValue and __G__iOSValue2 give
+// every member unchanged: image names, ratios (also a scale worked out from two iPad numbers), durations,
+// and values that a table gives in canvas points for every class. Images follow the same rule in the
+// engine's density table (engine/ImageDensity.h): an image drawn for the iPad alone holds two image
+// pixels a point, an image shared by every class one, so on the iPad it shows at twice its pixel size.
+//
+// Example: the home play button stands at x __G__iOSPoints(414, 409, 963): 963 frame pixels, that is
+// 481.5 points on the iPad; its image "home/2.png", shared, spans its 210 pixels as 210 points there.
+namespace shell {
+// Whole numbers become points that may fall between them.
+template <class T>
+using PointsOf = std::conditional_t<std::is_arithmetic_v<T>, float, T>;
+
+inline float halved(float v) { return v / 2; }
+inline engine::Vec2 halved(engine::Vec2 v) { return v / 2; }
+inline engine::Size halved(engine::Size s) { return s / 2; }
+inline engine::Rect halved(engine::Rect r) { return {r.origin / 2, r.size / 2}; }
+}  // namespace shell
+
+template <class A, class B, class C, class T = shell::PointsOf<std::common_type_t<A, B, C>>>
+T __G__iOSPoints(A iphone4, B iphone5, C ipad) {
+  if (shell::deviceClass() == shell::DeviceClass::IPad) return shell::halved(T(ipad));
+  return __G__iOSValue(T(iphone4), T(iphone5), T(ipad));
+}
+
+template <class A, class B, class T = shell::PointsOf<std::common_type_t<A, B>>>
+T __G__iOSPoints2(A iphone, B ipad) {
+  if (shell::deviceClass() == shell::DeviceClass::IPad) return shell::halved(T(ipad));
+  return T(iphone);
+}
+
 // --- run state ------------------------------------------------------------------------------------------
 
 extern bool __G__isBackground;

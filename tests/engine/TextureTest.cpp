@@ -153,12 +153,23 @@ TEST(Texture, JpegSaveDecodesBackAtItsSize) {
   EXPECT_EQ(c.a, 255);
 }
 
-TEST(Texture, ContentSizeFollowsThePointsToPixelsFactor) {
-  auto t = Texture::create(64, 30);
+// A texture made to be drawn into takes the frame's density; a decoded image one pixel a point until
+// the texture cache gives it its own.
+TEST(Texture, ContentSizeFollowsItsOwnPixelsPerPoint) {
   Director::reset();
-  EXPECT_EQ(t->getContentSize(), Size(64, 30));
+  EXPECT_EQ(Texture::create(64, 30)->getContentSize(), Size(64, 30));
   Director::getInstance().setFrameSize({1536, 2048}, 2);
+  auto t = Texture::create(64, 30);
   EXPECT_EQ(t->getContentSize(), Size(32, 15));
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("salon-density-" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(t->savePNG(file));
+  auto decoded = Texture::loadFile(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->getContentSize(), Size(64, 30));
+  decoded->setPixelsPerPoint(2);
+  EXPECT_EQ(decoded->getContentSize(), Size(32, 15));
   Director::reset();
 }
 

@@ -12,6 +12,7 @@ static bool endsWith(const std::string& s, const std::string& tail) {
 
 bool Entry::isImage() const { return endsWith(path, ".png") || endsWith(path, ".jpg"); }
 bool Entry::isJpeg() const { return endsWith(path, ".jpg"); }
+bool Entry::forIPadAlone() const { return endsWith(what, "(iPad)"); }
 
 std::string Entry::folder() const {
   auto slash = path.rfind('/');

@@ -14,6 +14,8 @@ struct Entry {
 
   bool isImage() const;
   bool isJpeg() const;
+  // Drawn for the iPad class alone ("(iPad)" closes what it shows): two pixels a point on its frame.
+  bool forIPadAlone() const;
   std::string folder() const;  // the directory part, "" for the root
 };
 

@@ -1,6 +1,8 @@
 // imagegen: draws the game's images, writes its particle files and the review sheets, from the manifest.
 //   imagegen images MANIFEST OUTDIR SHARD SHARDS   every image whose manifest index % SHARDS == SHARD
 //   imagegen particles MANIFEST OUTDIR             every .plist of the manifest
+//   imagegen densities MANIFEST OUTFILE            the engine's density table: the images drawn for
+//                                                  the iPad class alone hold two pixels a point
 //   imagegen sheets MANIFEST ASSETSDIR OUTDIR SHARD SHARDS
 //   imagegen previews MANIFEST ASSETSDIR OUTDIR    scene compositions that check the shared geometry
 
@@ -52,6 +54,18 @@ static int particles(const std::vector<Entry>& entries, const std::string& out) 
   return 0;
 }
 
+static int densities(const std::vector<Entry>& entries, const std::string& out) {
+  std::FILE* file = std::fopen(out.c_str(), "w");
+  if (!file) {
+    std::fprintf(stderr, "imagegen: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  std::fprintf(file, "# image pixels per point of the images drawn for the iPad frame alone\n");
+  for (const Entry& e : entries)
+    if (e.isImage() && e.forIPadAlone()) std::fprintf(file, "%s\t2\n", e.path.c_str());
+  return std::fclose(file) == 0 ? 0 : 1;
+}
+
 static int sheets(const std::vector<Entry>& entries, const std::string& assets, const std::string& out,
                   int shard, int shards) {
   auto folders = sheetFolders(entries);
@@ -69,10 +83,11 @@ int main(int argc, char** argv) {
     if (mode == "images" && argc == 6)
       return images(readManifest(argv[2]), argv[3], std::stoi(argv[4]), std::stoi(argv[5]));
     if (mode == "particles" && argc == 4) return particles(readManifest(argv[2]), argv[3]);
+    if (mode == "densities" && argc == 4) return densities(readManifest(argv[2]), argv[3]);
     if (mode == "sheets" && argc == 7)
       return sheets(readManifest(argv[2]), argv[3], argv[4], std::stoi(argv[5]), std::stoi(argv[6]));
     if (mode == "previews" && argc == 5) return writePreviews(readManifest(argv[2]), argv[3], argv[4]);
-    std::fprintf(stderr, "usage: imagegen images|particles|sheets|previews ...\n");
+    std::fprintf(stderr, "usage: imagegen images|particles|densities|sheets|previews ...\n");
     return 2;
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "imagegen: %s\n", ex.what());

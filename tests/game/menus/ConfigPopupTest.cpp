@@ -94,17 +94,20 @@ class ConfigPopupTest : public ScenesTest {
     const std::string brand = __G__isAndroid ? "QEV" : "ZUM";
     const std::string otherBrand = __G__isAndroid ? "/ZUM/" : "/QEV/";
     const std::string frame = __G__iOSValue("menu/share/i4.png", "menu/share/i5.png", "menu/share/bg.png");
+    // The pictures shared by every class hold one pixel a point; the iPad's own two.
     for (const Image& image : IMAGES) {
       const std::string path = image.path;
       if (path.find(otherBrand) != std::string::npos) continue;
       if (path.rfind("menu/share/", 0) == 0 && image.height > 100 && path != frame) continue;
-      writeImage(path, image.width * scale, image.height * scale);
+      const float density = path == "menu/share/bg.png" ? scale : 1;
+      writeImage(path, image.width * density, image.height * density);
     }
     const std::string base =
         "moregames/" + brand + "/" + (landscape ? "landscape/" : "") + __G__iOSValue2("iphone/", "ipad/");
     writeImage(base + "bg.png", (landscape ? 720 : 580) * scale, (landscape ? 530 : 860) * scale);
     writeImage(base + "entry.png", (landscape ? 620 : 500) * scale, 150 * scale);
     writeImage(base + "free.png", 120 * scale, 50 * scale);
+    if (scale > 1) writeDensityTable({"menu/share/bg.png", base + "bg.png", base + "entry.png", base + "free.png"});
     auto scene = engine::Scene::create("popups");
     rootLayer = Layer::create();
     scene->addChild(rootLayer);

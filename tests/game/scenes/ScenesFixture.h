@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageDensity.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "game/shell/ShellFixture.h"
@@ -63,6 +65,14 @@ class ScenesTest : public shell::testing::ShellTest {
     auto full = root() / "assets" / "iPhone" / path;
     std::filesystem::create_directories(full.parent_path());
     ASSERT_TRUE(texture->savePNG(full.string()));
+  }
+
+  // The content's density table: the pictures drawn for the iPad frame alone, two pixels a point.
+  void writeDensityTable(const std::vector<std::string>& forIPadAlone) {
+    auto full = root() / "assets" / "iPhone" / engine::ImageDensity::DENSITY_TABLE;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full);
+    for (const auto& path : forIPadAlone) out << path << "\t2\n";
   }
 
   // Whole frames, rounded to the nearest, as the host's clock counts.
