@@ -163,7 +163,7 @@ TexturePtr ParticleLoader::decodeEmbeddedImage(const std::string& base64) {
   if (!bytes || bytes->empty()) return nullptr;
   // Editors gzip the image; some write zlib or leave it plain.
   if (auto inflated = inflateStream(*bytes)) bytes = std::move(inflated);
-  return Texture::decode(bytes->data(), bytes->size());
+  return Texture::decode(bytes->data(), bytes->size(), EMBEDDED_IMAGES);
 }
 
 TexturePtr ParticleLoader::loadTexture(const ParticleSystem::Config& config, const std::string& plistPath,

@@ -5,12 +5,16 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/Director.h"
 
 namespace engine {
 
 namespace {
+
+// Far above any content file (a full-screen PNG is a few MB); reading stops before allocating more.
+constexpr int64_t MAX_IMAGE_FILE_BYTES = 64 << 20;
 
 uint32_t _premultiply(uint32_t p) {
   uint32_t a = p >> 24;
@@ -76,15 +80,49 @@ std::shared_ptr<Texture> Texture::create(int pixelsWide, int pixelsHigh) {
   return texture;
 }
 
-std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
-  return _fromSurface(IMG_Load(fullPath.c_str()));
+std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath, const ImageRules& rules, std::string* why) {
+  std::string reason;
+  std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
+  const auto size = in ? static_cast<int64_t>(in.tellg()) : -1;
+  std::vector<char> bytes;
+  if (size < 0) {
+    reason = "cannot be read";
+  } else if (size > MAX_IMAGE_FILE_BYTES) {
+    reason = "file of " + std::to_string(size) + " bytes, over the limit";
+  } else {
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) reason = "cannot be read";
+  }
+  if (reason.empty()) return decode(bytes.data(), bytes.size(), rules, why);
+  if (why) *why = reason;
+  return nullptr;
 }
 
-std::shared_ptr<Texture> Texture::decode(const void* data, size_t size) {
-  if (!data || size == 0) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!rw) return nullptr;
-  return _fromSurface(IMG_Load_RW(rw, 1));
+std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const ImageRules& rules, std::string* why) {
+  std::string reason;
+  const auto header = checkImage(static_cast<const uint8_t*>(data), size, rules, reason);
+  std::shared_ptr<Texture> texture;
+  if (header) {
+    // The format's own loader: SDL_image's guess would also run decoders the game never uses.
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* loaded = nullptr;
+    if (rw) {
+      switch (header->kind) {
+        case ImageKind::Png: loaded = IMG_LoadPNG_RW(rw); break;
+        case ImageKind::Jpeg: loaded = IMG_LoadJPG_RW(rw); break;
+        case ImageKind::Tiff: loaded = IMG_LoadTIF_RW(rw); break;
+      }
+      SDL_RWclose(rw);
+    }
+    texture = _fromSurface(loaded);
+    // A decoder that disagrees with the header it was checked by is not trusted either.
+    if (texture && (texture->getPixelsWide() != header->width || texture->getPixelsHigh() != header->height))
+      texture.reset();
+    if (!texture) reason = "not decoded";
+  }
+  if (!texture && why) *why = reason;
+  return texture;
 }
 
 Size Texture::getContentSize() const { return {_width / _pixelsPerPoint, _height / _pixelsPerPoint}; }

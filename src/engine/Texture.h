@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ImageCheck.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -17,10 +18,13 @@ class Texture {
  public:
   // A transparent texture of the given pixel size, at the frame's pixels per point.
   static std::shared_ptr<Texture> create(int pixelsWide, int pixelsHigh);
-  // Decodes an image file (PNG, JPEG, TIFF, ...) at a full path; nullptr when it cannot be read.
-  static std::shared_ptr<Texture> loadFile(const std::string& fullPath);
-  // Decodes an image held in memory; nullptr when it cannot be decoded.
-  static std::shared_ptr<Texture> decode(const void* data, size_t size);
+  // Decodes an image file at a full path, checked against the rules first (engine/ImageCheck.h);
+  // nullptr when it cannot be read, with the reason in `why`.
+  static std::shared_ptr<Texture> loadFile(const std::string& fullPath, const ImageRules& rules = CONTENT_IMAGES,
+                                           std::string* why = nullptr);
+  // The same for an image held in memory.
+  static std::shared_ptr<Texture> decode(const void* data, size_t size, const ImageRules& rules = CONTENT_IMAGES,
+                                         std::string* why = nullptr);
 
   ~Texture();
   Texture(const Texture&) = delete;

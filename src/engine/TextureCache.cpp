@@ -19,9 +19,13 @@ TexturePtr TextureCache::addImage(const std::string& name) {
     reportMissing(name);
     return nullptr;
   }
-  TexturePtr texture = Texture::loadFile(full);
+  // What the game downloaded into its writable folder came from outside and is held to icon sizes.
+  const std::string& writable = FileUtils::getInstance().getWritablePath();
+  const bool downloaded = !writable.empty() && full.starts_with(writable);
+  std::string why;
+  TexturePtr texture = Texture::loadFile(full, downloaded ? DOWNLOADED_IMAGES : CONTENT_IMAGES, &why);
   if (!texture) {
-    reportMissing(name, "not decoded");
+    reportMissing(name, why);
     return nullptr;
   }
   texture->setName(name);

@@ -46,6 +46,18 @@ TEST_F(TextureCacheTest, MissingAndUndecodableFilesAreReportedAndGiveNothing) {
   EXPECT_EQ(traced[1], "0\tmissing\tbroken.png");
 }
 
+TEST_F(TextureCacheTest, DownloadedFilesAreHeldToIconSizesAndContentToFrameSizes) {
+  // The same 1100-pixel-wide picture: content may be that large, an icon the game downloaded may not.
+  writeImage("wide.png", 1100, 2, argb(255, 9, 9, 9));
+  writeImage("writable/wide.png", 1100, 2, argb(255, 9, 9, 9));
+  writeImage("writable/icon.png", 57, 57, argb(255, 9, 9, 9));
+  auto& cache = TextureCache::getInstance();
+  EXPECT_TRUE(cache.addImage("wide.png"));
+  EXPECT_FALSE(cache.addImage(path("writable/wide.png")));
+  EXPECT_TRUE(cache.addImage(path("writable/icon.png")));
+  EXPECT_EQ(traced, (std::vector<std::string>{"0\tmissing\t" + path("writable/wide.png")}));
+}
+
 TEST_F(TextureCacheTest, TexturesAddedByHandAreFoundByTheirKey) {
   auto& cache = TextureCache::getInstance();
   auto t = Texture::create(1, 1);
