@@ -43,7 +43,7 @@ std::shared_ptr<RevolvingCharacter> _createCharacter(const CharacterRecord& reco
   auto character = RevolvingCharacter::create(record.body);
   character->touchThroughTransparentStrict = true;
   auto name = engine::Sprite::create(record.name);
-  name->setPosition(__G__iOSValue2(engine::Vec2(260, 400), engine::Vec2(610, 950)));
+  name->setPosition(__G__iOSPoints2(engine::Vec2(260, 400), engine::Vec2(610, 950)));
   name->setOpacity(0);
   character->addChild(name, Z_NAME, TAG_NAME);
   return character;
@@ -59,9 +59,9 @@ void resetRunState() {
   for (auto& r : _records) r.voicePlayed = false;
 }
 
-double radius() { return __G__iOSValue(200.0, 200.0, 400.0) / std::sin(_radians(ANGLE_BETWEEN)); }
-float lowestY() { return __G__iOSValue(396.0f, 496.0f, 800.0f); }
-float highestY() { return lowestY() + __G__iOSValue(100.0f, 100.0f, 300.0f); }
+double radius() { return __G__iOSPoints(200.0, 200.0, 400.0) / std::sin(_radians(ANGLE_BETWEEN)); }
+float lowestY() { return __G__iOSPoints(396.0f, 496.0f, 800.0f); }
+float highestY() { return lowestY() + __G__iOSPoints(100.0f, 100.0f, 300.0f); }
 float centerX() { return __G__canvasSize.width / 2; }
 
 std::string background() {

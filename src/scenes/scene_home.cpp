@@ -37,16 +37,16 @@ void _play(ButtonLayer&) {
 
 std::vector<LayoutEntry> _layout() {
   LayoutEntry title;
-  title.x = __G__iOSValue(20, 25, 130);
-  title.y = __G__iOSValue(788, 963, 1688);
+  title.x = __G__iOSPoints(20, 25, 130);
+  title.y = __G__iOSPoints(788, 963, 1688);
   title.z = _Z_FRONT;
   title.tag = _tagTitle;
   title.layerClass = classOf<SpriteLayer>();
   title.image = "home/1.png";
 
   LayoutEntry play;
-  play.x = __G__iOSValue(414, 409, 963);
-  play.y = __G__iOSValue(360, 426, 655);
+  play.x = __G__iOSPoints(414, 409, 963);
+  play.y = __G__iOSPoints(360, 426, 655);
   play.z = _Z_FRONT;
   play.tag = _tagPlayButton;
   play.touch = 1;
@@ -64,7 +64,7 @@ std::vector<LayoutEntry> _layout() {
   overlay.image = "home/7.png";
 
   LayoutEntry model;
-  model.y = __G__iOSValue(0, 0, -40);
+  model.y = __G__iOSPoints(0, 0, -40);
   model.z = _Z_MODEL;
   model.tag = _tagModel;
   model.layerClass = classOf<SpriteLayer>();
@@ -131,7 +131,7 @@ engine::ScenePtr create() {
   // Made while the default sound is set: it keeps its own touch sound all the same.
   auto moreGames = MoreGamesUI::createButton(__G__moreGamesData, false);
   moreGames->setAnchorPoint({0, 0});
-  moreGames->setPosition(__G__iOSValue(540, 530, 1230), __G__iOSValue(8, 8, 25));
+  moreGames->setPosition(__G__iOSPoints(540, 530, 1230), __G__iOSPoints(8, 8, 25));
   moreGames->setScale(1.0f);
   root->addChild(moreGames, _Z_MORE_GAMES, _tagMoreGames);
   root->addToTouchResponders(moreGames);

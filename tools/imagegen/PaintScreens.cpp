@@ -139,10 +139,13 @@ bool paintScreens(cairo_t* cr, const Entry& e) {
   } else if (name == "7.png") {
     balustrade(cr, w, h);
   } else {
-    // The model: queen Aurelia in full, standing left of the play button.
-    double scale = name == "8i4.png" ? 0.98 : name == "8i5.png" ? 1.15 : 2.3;
+    // The model: queen Aurelia in full, standing left of the play button, her tiara below the title
+    // (which starts 172 pixels from the top on the iPhone 4 frame, and 1728 pixels above the picture's
+    // bottom edge on the iPad's); her feet may hide behind the balustrade.
+    double scale = name == "8i4.png" ? 0.98 : name == "8i5.png" ? 1.15 : 2.0;
     double cx = name == "8i4.png" ? 235 : name == "8i5.png" ? 240 : 480;
-    cairo_translate(cr, cx, 10 * scale);
+    double lift = name == "8i4.png" ? -50 : 10 * scale;
+    cairo_translate(cr, cx, lift);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -BX, -87);
     queenInFull(cr, 1, {3, 1, 2, 5, 4, 2, 0xe0405a});

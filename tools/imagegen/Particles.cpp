@@ -197,13 +197,22 @@ std::map<std::string, System> systems() {
   return m;
 }
 
-// The iPad class measures in pixels of a frame twice as large.
-System doubled(System s) {
-  for (double* v : {&s.startSize, &s.startSizeVar, &s.finishSizeVar, &s.speed, &s.speedVar, &s.gravityX,
-                    &s.gravityY, &s.radialAccel, &s.radialAccelVar, &s.tangentialAccel, &s.tangentialAccelVar,
-                    &s.posVarX, &s.posVarY, &s.maxRadius, &s.maxRadiusVar, &s.minRadius, &s.minRadiusVar})
-    *v *= 2;
-  if (s.finishSize >= 0) s.finishSize *= 2;
+// Every file is in points of the canvas it plays on: the iPhone files of the 640 x 1136 canvas, the
+// "-ipad" files of the iPad's 768 x 1024 one (its frame holds two pixels a point). An "-ipad" file is its
+// iPhone file in the same proportion to the canvas: emitter areas and gravity follow each axis, and
+// sizes, speeds, accelerations and radii, which have no axis, follow the width.
+constexpr double _IPAD_X = 768.0 / 640, _IPAD_Y = 1024.0 / 1136;
+
+System forIPadCanvas(System s) {
+  for (double* v : {&s.startSize, &s.startSizeVar, &s.finishSizeVar, &s.speed, &s.speedVar, &s.radialAccel,
+                    &s.radialAccelVar, &s.tangentialAccel, &s.tangentialAccelVar, &s.maxRadius,
+                    &s.maxRadiusVar, &s.minRadius, &s.minRadiusVar})
+    *v *= _IPAD_X;
+  s.posVarX *= _IPAD_X;
+  s.gravityX *= _IPAD_X;
+  s.posVarY *= _IPAD_Y;
+  s.gravityY *= _IPAD_Y;
+  if (s.finishSize >= 0) s.finishSize *= _IPAD_X;
   return s;
 }
 
@@ -243,7 +252,7 @@ void writeParticleFile(const std::string& name, const std::string& path) {
   bool ipad = name.size() > 5 && name.compare(name.size() - 5, 5, "-ipad") == 0;
   auto it = all.find(ipad ? name.substr(0, name.size() - 5) : name);
   if (it == all.end()) throw std::runtime_error("no particle system named " + name);
-  const System s = ipad ? doubled(it->second) : it->second;
+  const System s = ipad ? forIPadCanvas(it->second) : it->second;
   PlistWriter w;
   w.real("angle", s.angle);
   w.real("angleVariance", s.angleVar);

@@ -47,7 +47,8 @@ TEST_F(TurntableMapping, SwipesAnglesAndOffsetsFollowTheCanvasWidth) {
     double halfWidth, radius, factor, front, back;
   } devices[] = {
       {&DESKTOP_IPHONE5, 320, 230.9401, 200, 496, 596},
-      {&DESKTOP_IPAD, 384, 461.8802, 400, 800, 1100},
+      // The iPad's numbers are frame pixels, two a point: radius factor 400, front 800, back 1100.
+      {&DESKTOP_IPAD, 384, 230.9401, 200, 400, 550},
   };
   for (const auto& d : devices) {
     startOn(*d.device);
