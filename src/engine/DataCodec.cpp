@@ -60,7 +60,7 @@ std::optional<std::string> decodeBase64(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> inflateStream(std::string_view data) {
+std::optional<std::string> inflateStream(std::string_view data, size_t maxBytes) {
   if (data.empty()) return std::nullopt;
   z_stream zs{};
   // 15 + 32: the largest window, with the gzip or zlib header detected automatically.
@@ -75,10 +75,11 @@ std::optional<std::string> inflateStream(std::string_view data) {
     zs.avail_out = static_cast<uInt>(chunk.size());
     rc = inflate(&zs, Z_NO_FLUSH);
     out.append(chunk.data(), chunk.size() - zs.avail_out);
+    if (out.size() > maxBytes) break;
     if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // input ended before the stream did
   }
   inflateEnd(&zs);
-  if (rc != Z_STREAM_END) return std::nullopt;
+  if (rc != Z_STREAM_END || out.size() > maxBytes) return std::nullopt;
   return out;
 }
 

@@ -22,6 +22,12 @@ namespace fs = std::filesystem;
 
 // Far above any real effect; a damaged count must not reserve gigabytes.
 constexpr int MAX_PARTICLES = 100000;
+// Every other number a file gives is held within these: far beyond any screen, second or turn, and
+// small enough that no sum or product of them leaves the float range.
+constexpr double MAX_MAGNITUDE = 1e5;
+constexpr double MAX_SECONDS = 1e4;
+// An embedded image inflated: a 1024 x 1024 TIFF and its directory.
+constexpr size_t MAX_EMBEDDED_BYTES = 8u << 20;
 
 std::string _lowercase(std::string_view s) {
   std::string out(s);
@@ -64,10 +70,13 @@ class _Dict {
     return v->value;
   }
 
-  float real(const char* key, float fallback = 0) const {
+  // A finite number within [lo, hi]; the fallback when absent or not finite.
+  float real(const char* key, float fallback = 0, double lo = -MAX_MAGNITUDE, double hi = MAX_MAGNITUDE) const {
     auto v = number(key);
-    return v ? static_cast<float>(*v) : fallback;
+    return v && std::isfinite(*v) ? static_cast<float>(std::clamp(*v, lo, hi)) : fallback;
   }
+  float seconds(const char* key, float fallback = 0) const { return real(key, fallback, 0, MAX_SECONDS); }
+  float unit(const char* key) const { return real(key, 0, 0, 1); }
 
   std::string string(const char* key) const {
     auto it = _values.find(key);
@@ -80,13 +89,13 @@ class _Dict {
 
 Color4F _readColor(const _Dict& d, const char* prefix) {
   auto key = [&](const char* channel) { return _lowercase(std::string(prefix) + channel); };
-  return {d.real(key("red").c_str()), d.real(key("green").c_str()), d.real(key("blue").c_str()),
-          d.real(key("alpha").c_str())};
+  return {d.unit(key("red").c_str()), d.unit(key("green").c_str()), d.unit(key("blue").c_str()),
+          d.unit(key("alpha").c_str())};
 }
 
 BlendFactor _readFactor(const _Dict& d, const char* key, BlendFactor fallback) {
   auto v = d.number(key);
-  if (!v || *v < 0) return fallback;
+  if (!v || !(*v >= 0 && *v <= 0xFFFF)) return fallback;
   // Numbers outside the enum are kept: the renderer's table falls back for pairs it does not know.
   return static_cast<BlendFactor>(static_cast<uint32_t>(std::lround(*v)));
 }
@@ -115,11 +124,12 @@ bool ParticleLoader::parse(const std::string& xml, ParticleSystem::Config& out) 
 
   ParticleSystem::Config c;
   c.maxParticles = static_cast<int>(std::lround(std::clamp(*max, 0.0, static_cast<double>(MAX_PARTICLES))));
-  c.duration = d.real("duration", -1);
+  // -1: for ever.
+  c.duration = d.real("duration", -1, -1, MAX_SECONDS);
   c.mode = std::lround(d.real("emittertype")) == 1 ? ParticleSystem::EmitterMode::Radius
                                                    : ParticleSystem::EmitterMode::Gravity;
-  c.life = d.real("particlelifespan");
-  c.lifeVar = d.real("particlelifespanvariance");
+  c.life = d.seconds("particlelifespan");
+  c.lifeVar = d.seconds("particlelifespanvariance");
   c.angle = d.real("angle");
   c.angleVar = d.real("anglevariance");
   c.speed = d.real("speed");
@@ -162,7 +172,7 @@ TexturePtr ParticleLoader::decodeEmbeddedImage(const std::string& base64) {
   auto bytes = decodeBase64(base64);
   if (!bytes || bytes->empty()) return nullptr;
   // Editors gzip the image; some write zlib or leave it plain.
-  if (auto inflated = inflateStream(*bytes)) bytes = std::move(inflated);
+  if (auto inflated = inflateStream(*bytes, MAX_EMBEDDED_BYTES)) bytes = std::move(inflated);
   return Texture::decode(bytes->data(), bytes->size(), EMBEDDED_IMAGES);
 }
 

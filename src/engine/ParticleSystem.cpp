@@ -130,7 +130,8 @@ void ParticleSystem::update(float dt) {
       count = room;
       _emitCounter = 0;
     } else {
-      count = std::min(room, static_cast<int>(_emitCounter * _emissionRate));
+      // In double: a lifespan near zero makes the rate too large for an int.
+      count = static_cast<int>(std::min<double>(room, static_cast<double>(_emitCounter) * _emissionRate));
       if (count > 0) _emitCounter -= static_cast<float>(count) / _emissionRate;
     }
     if (count > 0) {

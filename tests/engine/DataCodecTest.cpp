@@ -43,6 +43,9 @@ TEST(DataCodec, InflatesGzipAndZlibButNotPlainOrCutStreams) {
     deflateEnd(&zs);
     EXPECT_EQ(inflateStream(packed), text) << windowBits;
     EXPECT_EQ(inflateStream(packed.substr(0, packed.size() / 2)), std::nullopt) << "cut, " << windowBits;
+    // A stream that inflates beyond what the caller takes is refused, not followed.
+    EXPECT_EQ(inflateStream(packed, text.size()), text) << windowBits;
+    EXPECT_EQ(inflateStream(packed, text.size() - 1), std::nullopt) << windowBits;
   }
   EXPECT_EQ(inflateStream(std::string_view("MM\0*plain TIFF bytes", 20)), std::nullopt);
   EXPECT_EQ(inflateStream(""), std::nullopt);

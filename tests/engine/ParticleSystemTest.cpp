@@ -152,6 +152,45 @@ TEST(ParticleParse, KeysMatchWhateverTheirCaseAndIntegersMayBeReals) {
   EXPECT_FLOAT_EQ(c.endSize, -1);
 }
 
+TEST(ParticleParse, EveryNumberIsHeldWithinBoundsAndTheSystemRunsOnIt) {
+  // Each value alone, then all together in one system that is run and drawn for a while.
+  const struct {
+    const char* key;
+    const char* value;
+    float ParticleSystem::Config::*field;
+    float expected;
+  } cases[] = {
+      {"particleLifespan", "1e-30", &ParticleSystem::Config::life, 1e-30f},
+      {"particleLifespan", "-3", &ParticleSystem::Config::life, 0},
+      {"particleLifespan", "1e300", &ParticleSystem::Config::life, 1e4f},
+      {"particleLifespanVariance", "nan", &ParticleSystem::Config::lifeVar, 0},
+      {"duration", "-1e300", &ParticleSystem::Config::duration, -1},
+      {"duration", "inf", &ParticleSystem::Config::duration, -1},
+      {"speed", "1e300", &ParticleSystem::Config::speed, 1e5f},
+      {"gravityx", "-1e39", nullptr, -1e5f},
+      {"startParticleSize", "3e38", &ParticleSystem::Config::startSize, 1e5f},
+      {"rotationEnd", "-inf", &ParticleSystem::Config::endSpin, 0},
+      {"maxRadius", "1e20", &ParticleSystem::Config::maxRadius, 1e5f},
+  };
+  std::string all = "<key>maxParticles</key><real>500</real><key>emitterType</key><real>1e300</real>"
+                    "<key>blendFuncSource</key><real>1e300</real><key>startColorRed</key><real>-1e300</real>";
+  for (const auto& c : cases) {
+    ParticleSystem::Config config;
+    const std::string entry = std::string("<key>") + c.key + "</key><real>" + c.value + "</real>";
+    ASSERT_TRUE(ParticleSystem::parse(plist("<key>maxParticles</key><real>5</real>" + entry), config)) << c.key;
+    const float got = c.field ? config.*c.field : config.gravity.x;
+    EXPECT_FLOAT_EQ(got, c.expected) << c.key << " " << c.value;
+    if (std::string_view(c.key) != "particleLifespan" || std::string_view(c.value) == "1e-30") all += entry;
+  }
+  ParticleSystem::Config config;
+  ASSERT_TRUE(ParticleSystem::parse(plist(all), config));
+  EXPECT_EQ(config.mode, ParticleSystem::EmitterMode::Gravity);
+  EXPECT_EQ(config.startColor.r, 0);
+  auto ps = ParticleSystem::createWithConfig(config);
+  for (int i = 0; i < 30; ++i) ps->update(DT);  // the sanitizers watch the arithmetic
+  EXPECT_LE(ps->getParticleCount(), 500);
+}
+
 TEST(ParticleParse, BlendFactorsAreTheFilesNumbers) {
   struct Case {
     const char* src;
