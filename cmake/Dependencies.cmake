@@ -1,4 +1,9 @@
-# Every library comes from Debian packages (scripts/setup.sh installs them).
+# Every library comes from Debian packages (scripts/setup.sh installs them); the web build's from
+# Debian's sources (scripts/web-deps.sh).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the content generators and the tests need.
-# Does nothing when they are all present.
+# Does nothing when they are all present. "setup.sh web" adds what the web build needs.
 set -euo pipefail
 
 packages=(
@@ -13,6 +13,9 @@ packages=(
   fonts-liberation2 fonts-comic-neue fontconfig
   xvfb xauth xdotool imagemagick
 )
+
+# Emscripten, the tool that unpacks Debian's sources, and the browser and node that run the web tests.
+[ "${1:-}" = web ] && packages+=(emscripten dpkg-dev nodejs chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,38 +10,12 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FontFinder.h"
 #include "engine/Log.h"
 
 namespace engine {
 
 namespace {
-
-// Families the game names that plain fontconfig would answer with a generic face.
-constexpr const char* _FONT_ALIASES = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <match target="pattern">
-    <test qual="any" name="family"><string>Marker Felt</string></test>
-    <edit name="family" mode="prepend" binding="strong"><string>Comic Neue</string></edit>
-  </match>
-  <match target="pattern">
-    <test qual="any" name="family"><string>Helvetica</string></test>
-    <edit name="family" mode="prepend" binding="strong"><string>Liberation Sans</string></edit>
-  </match>
-</fontconfig>
-)";
-
-FcConfig* _fontConfig() {
-  static FcConfig* config = [] {
-    FcConfig* c = FcInitLoadConfig();
-    if (c) {
-      FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(_FONT_ALIASES), FcTrue);
-      FcConfigBuildFonts(c);
-    }
-    return c;
-  }();
-  return config;
-}
 
 bool _isFontFile(const std::string& name) {
   auto ends = [&](const char* ext) {
@@ -59,20 +32,8 @@ std::string _fontFile(const std::string& family) {
   std::string file;
   if (_isFontFile(family)) {
     file = FileUtils::getInstance().fullPathForFilename(family);
-  } else if (FcConfig* config = _fontConfig()) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-      FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-        file = reinterpret_cast<const char*>(path);
-      }
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+  } else {
+    file = systemFontFile(family);
   }
   found[family] = file;
   return file;

@@ -1,5 +1,5 @@
 #pragma once
-// GET requests on worker threads with libcurl. Callbacks never leave the game thread: the worker knows a
+// GET requests on worker threads with libcurl (in the browser: its fetch). Callbacks never leave the game thread: the worker knows a
 // request by its id only, and the game side keeps each id's callback until it delivers the answer at
 // the next frame (deliver(), from platform::deliverPendingCallbacks). Every request has a timeout and a
 // cap on the body; a transport failure answers status 0.
