@@ -46,6 +46,9 @@ double number(const std::string& word) {
 double duration(const std::string& word) {
   const double v = number(word);
   if (v < 0) throw LineError{"negative duration '" + word + "'"};
+  if (v > MAX_SCRIPT_SECONDS)
+    throw LineError{"duration '" + word + "' over the limit of " + std::to_string(int(MAX_SCRIPT_SECONDS)) +
+                    " seconds"};
   return v;
 }
 

@@ -20,6 +20,10 @@ struct ImageRef {
 };
 using ScriptPoint = std::variant<engine::Vec2, ImageRef>;
 
+// The longest wait or drag: an hour of game time, far beyond any scene, and few enough frames that a
+// headless run gets through them.
+constexpr double MAX_SCRIPT_SECONDS = 3600;
+
 enum class CommandKind { Wait, Down, Move, Up, Tap, Drag, Shot, Dump, Answer, Quit };
 const char* commandName(CommandKind kind);
 

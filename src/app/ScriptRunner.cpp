@@ -10,7 +10,7 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string scri
 
 ScriptRunner::Next ScriptRunner::fail(int line, const std::string& message) {
   _failure = _name + ":" + std::to_string(line) + ": " + message;
-  _pendingFrames.clear();
+  _pendingFrames = {};
   _pendingWait = 0;
   _over = Next::Failed;
   return Next::Failed;
@@ -47,8 +47,7 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
         if (!end) return false;
         to = *end;
       }
-      for (auto& frame : touchFrames(cmd.kind, *from, to, cmd.seconds))
-        _pendingFrames.push_back(std::move(frame));
+      _pendingFrames = TouchFrames(cmd.kind, *from, to, cmd.seconds);
       return true;
     }
     case CommandKind::Shot:
@@ -76,8 +75,7 @@ ScriptRunner::Next ScriptRunner::beforeFrame(FrameTouches& touches) {
   touches.clear();
   while (!_over) {
     if (!_pendingFrames.empty()) {
-      touches = std::move(_pendingFrames.front());
-      _pendingFrames.pop_front();
+      touches = _pendingFrames.take();
       return Next::Frame;
     }
     if (_pendingWait > 0) {

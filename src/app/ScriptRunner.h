@@ -49,7 +49,7 @@ class ScriptRunner {
   std::string _name;
   ScriptActions& _actions;
   size_t _next = 0;
-  std::deque<FrameTouches> _pendingFrames;
+  TouchFrames _pendingFrames;
   int64_t _pendingWait = 0;
   struct QueuedAnswer {
     int line;

@@ -8,29 +8,44 @@ namespace app {
 
 using engine::TouchKind;
 
-std::vector<FrameTouches> touchFrames(CommandKind kind, engine::Vec2 from, engine::Vec2 to, double seconds) {
+TouchFrames::TouchFrames(CommandKind kind, engine::Vec2 from, engine::Vec2 to, double seconds)
+    : _kind(kind), _from(from), _to(to) {
   switch (kind) {
     case CommandKind::Down:
-      return {{{TouchKind::Began, from}}};
     case CommandKind::Move:
-      return {{{TouchKind::Moved, from}}};
     case CommandKind::Up:
-      return {{{TouchKind::Ended, from}}};
+      _count = 1;
+      break;
     case CommandKind::Tap:
-      return {{{TouchKind::Began, from}}, {{TouchKind::Ended, from}}};
+      _count = 2;
+      break;
+    case CommandKind::Drag:
+      _moves = std::max<int64_t>(1, framesForSeconds(seconds));
+      _count = _moves + 2;
+      break;
+    default:
+      break;
+  }
+}
+
+FrameTouches TouchFrames::take() {
+  if (empty()) return {};
+  const int64_t k = _next++;
+  switch (_kind) {
+    case CommandKind::Down:
+      return {{TouchKind::Began, _from}};
+    case CommandKind::Move:
+      return {{TouchKind::Moved, _from}};
+    case CommandKind::Up:
+      return {{TouchKind::Ended, _from}};
+    case CommandKind::Tap:
+      return {{k == 0 ? TouchKind::Began : TouchKind::Ended, _from}};
     case CommandKind::Drag: {
-      const int64_t n = std::max<int64_t>(1, framesForSeconds(seconds));
-      std::vector<FrameTouches> frames;
-      frames.reserve(n + 2);
-      frames.push_back({{TouchKind::Began, from}});
-      for (int64_t k = 1; k <= n; ++k) {
-        // The last move lands exactly on the end point, free of rounding.
-        const float t = static_cast<float>(static_cast<double>(k) / static_cast<double>(n));
-        const engine::Vec2 p = k == n ? to : from + (to - from) * t;
-        frames.push_back({{TouchKind::Moved, p}});
-      }
-      frames.push_back({{TouchKind::Ended, to}});
-      return frames;
+      if (k == 0) return {{TouchKind::Began, _from}};
+      if (k > _moves) return {{TouchKind::Ended, _to}};
+      // The last move lands exactly on the end point, free of rounding.
+      const float t = static_cast<float>(static_cast<double>(k) / static_cast<double>(_moves));
+      return {{TouchKind::Moved, k == _moves ? _to : _from + (_to - _from) * t}};
     }
     default:
       return {};

@@ -146,6 +146,8 @@ TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
        "salon: script.txt:2: no visible node shows @no/such.png"},
       {"tap @standin/ball.png#2\n", STANDIN_ARGS,
        "salon: script.txt:1: no visible node shows @standin/ball.png#2"},
+      {"wait 0.5\ndrag 10 10 20 20 1e12\n", STANDIN_ARGS,
+       "salon: script.txt:2: duration '1e12' over the limit of 3600 seconds"},
       {"", "--scene standin --script missing.txt", "salon: cannot read script 'missing.txt'"},
       {"", "--scene standin --script /tmp", "salon: cannot read script '/tmp'"},
       {"", "--scene nowhere", "salon: unknown scene 'nowhere'"},

@@ -86,6 +86,19 @@ TEST(ScriptRunner, DragMoveCountRoundsToFramesWithAtLeastOne) {
   }
 }
 
+TEST(ScriptRunner, TheLongestDragIsMadeFrameByFrame) {
+  auto parsed = parseScript("drag 0 0 3600 0 3600\nwait 3600\n");
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  TouchFrames drag(CommandKind::Drag, {0, 0}, {216000, 0}, parsed.commands[0].seconds);
+  EXPECT_EQ(drag.size(), 216002);
+  EXPECT_EQ(drag.take(), (FrameTouches{{TouchKind::Began, {0, 0}}}));
+  EXPECT_EQ(drag.take(), (FrameTouches{{TouchKind::Moved, {1, 0}}}));
+  while (drag.size() > 1) drag.take();
+  EXPECT_EQ(drag.take(), (FrameTouches{{TouchKind::Ended, {216000, 0}}}));
+  EXPECT_TRUE(drag.empty());
+  EXPECT_TRUE(drag.take().empty());
+}
+
 TEST(ScriptRunner, TouchCommandsAndWaitsTakeTheirFrames) {
   FakeActions actions;
   auto p = play("tap 5 6\nwait 0.05\ndown 1 1\nmove 2 2\nup 3 3\nwait 0\nwait 0.008\n", actions);

@@ -87,6 +87,10 @@ TEST(Script, BadLinesGiveTheLineNumberAndWhatIsWrong) {
       {"drag 1 2 3 4", "'drag' needs a duration"},
       {"drag 1 2 3", "'drag' needs a point"},
       {"drag 1 2 3 4 -0.5", "negative duration"},
+      // Beyond an hour: a drag of 1e12 s once reserved its frames, a wait of 1e300 overflowed to none.
+      {"wait 1e300", "duration '1e300' over the limit of 3600 seconds"},
+      {"wait 3600.02", "duration '3600.02' over the limit of 3600 seconds"},
+      {"drag 10 10 20 20 1e12", "duration '1e12' over the limit of 3600 seconds"},
       {"shot", "'shot' needs a file"},
       {"dump   # nothing", "'dump' needs a file"},
       {"answer", "'answer' needs a button name"},
