@@ -71,13 +71,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         name = name.substr(0, eq);
       }
     }
-    const bool takesValue = paths.count(name) || name == "--device" || name == "--zoom" || name == "--seed";
+    const bool takesValue = paths.count(name) || name == "--device" || name == "--zoom" || name == "--seed" ||
+                            name == "--parental-gate";
     if (!takesValue) {
       if (inlineValue) return fail("option '" + name + "' takes no value");
       if (name == "--landscape")
         o.landscape = true;
       else if (name == "--headless")
         o.headless = true;
+      else if (name == "--captions")
+        o.captions = true;
       else if (name == "--help" || name == "-h")
         o.help = true;
       else if (name.rfind("-", 0) == 0)
@@ -111,6 +114,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       o.zoom = zoom;
     } else if (name == "--seed") {
       if (!parseSeed(value, o.seed)) return fail("bad seed '" + value + "' (a whole number from 0)");
+    } else if (name == "--parental-gate") {
+      if (value != "on" && value != "off") return fail("bad parental gate '" + value + "' (on or off)");
+      o.parentalGate = value == "on";
     }
   }
   return result;
@@ -158,7 +164,8 @@ std::string usage() {
   --pictures DIR                  the photo album (default: $XDG_PICTURES_DIR/salon, else ~/Pictures/salon)
   --catalogue URL                 what moreGamesURL answers (default: none)
   --scene NAME                    start in another scene than home, for development and tests
-  --seed N                        seed of every random source (default 1)
+  --seed N                        seed of every random source: particles, the earrings draw, the parental gate (default 1)
+  --parental-gate on|off          the gate before every way out of the game (default on)
   --profile FILE                  draw every frame and write FRAME<TAB>UPDATE_US<TAB>RENDER_US a line; a summary on standard error at the end
   --help                          this text
 )";

@@ -26,6 +26,8 @@ struct HostOptions {
   std::string sceneName;
   std::string profilePath;
   uint64_t seed = 1;
+  std::optional<bool> parentalGate;  // none: as the configuration table says (on by default)
+  bool captions = false;
   bool help = false;
 };
 

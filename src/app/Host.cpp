@@ -23,6 +23,7 @@
 #include "engine/Errors.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
+#include "menus/parental_gate.h"
 #include "platform/Platform.h"
 
 namespace app {
@@ -136,6 +137,9 @@ int runHost(const std::vector<std::string>& args) {
   platform::install(platformOptions);
 
   director.setSceneStartListener([](engine::Scene& scene) { traceSceneStart(scene.getName()); });
+
+  // The command line wins over the configuration table, which start-up reads.
+  if (options.parentalGate) parental_gate::setOn(*options.parentalGate);
 
   RunOutcome outcome;
   const auto flush = [&] {

@@ -6,6 +6,7 @@
 #include "engine/RenderTexture.h"
 #include "menus/MoreGamesUI.h"
 #include "menus/config_popup.h"
+#include "menus/parental_gate.h"
 #include "platform/AboutUsPage.h"
 #include "platform/Utils.h"
 #include "shell/common.h"
@@ -323,4 +324,6 @@ void MenuLayer::doHome() {
       });
 }
 
-void MenuLayer::doMorePage() { platform::AboutUsPage::sharedAboutUsPage()->show(); }
+void MenuLayer::doMorePage() {
+  parental_gate::guard(*this, [] { platform::AboutUsPage::sharedAboutUsPage()->show(); });
+}

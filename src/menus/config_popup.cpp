@@ -12,6 +12,7 @@
 #include "layers/ButtonLayer.h"
 #include "menus/MoreGamesData.h"
 #include "menus/config_sidebar.h"
+#include "menus/parental_gate.h"
 #include "platform/Utils.h"
 #include "shell/common.h"
 
@@ -113,7 +114,8 @@ std::string _text(const nlohmann::json& entry, const char* key) {
 
 // The get button: a one-off request to the game's click address, then its store page a moment later.
 // Both addresses come from the catalogue and go only to the http/https-only operations of the platform.
-void _takeGame(ButtonLayer& button, int number, const std::string& clickCallback, const std::string& url) {
+void _takeGamePassed(engine::Node& button, int number, const std::string& clickCallback,
+                     const std::string& url) {
   cclog("button %d clicked", number);
   if (!clickCallback.empty()) {
     auto requester = platform::Utils::create();
@@ -126,6 +128,14 @@ void _takeGame(ButtonLayer& button, int number, const std::string& clickCallback
   if (!url.empty()) {
     button.performWithDelay([url] { platform::Utils::sharedUtils()->openURL(url); }, _MG_OPEN_DELAY);
   }
+}
+
+// The whole of it waits behind the parental gate: the log line, the request and the store page.
+void _takeGame(ButtonLayer& button, int number, const std::string& clickCallback, const std::string& url) {
+  std::weak_ptr<engine::Node> weakButton = button.shared_from_this();
+  parental_gate::guard(button, [weakButton, number, clickCallback, url] {
+    if (auto button = weakButton.lock()) _takeGamePassed(*button, number, clickCallback, url);
+  });
 }
 
 struct GameCell {
@@ -244,16 +254,22 @@ LayerPtr createRateUs(PopupDismissFunc dismiss) {
   popup->addToTouchResponders(bg);
 
   const RateUsLayout& at = _RATE_US[landscape ? 1 : 0][__G__isAndroid ? 0 : 1];
+  // The parental gate comes before the whole of rating, its pause included.
   auto rate = [](ButtonLayer& button) {
-    button.performWithDelay(
-        [] {
-          if (__G__isAndroid) {
-            platform::Utils::rateUsGP();
-          } else {
-            _openReviewPage();
-          }
-        },
-        _RATE_DELAY);
+    std::weak_ptr<engine::Node> weakButton = button.shared_from_this();
+    parental_gate::guard(button, [weakButton] {
+      auto button = weakButton.lock();
+      if (!button) return;
+      button->performWithDelay(
+          [] {
+            if (__G__isAndroid) {
+              platform::Utils::rateUsGP();
+            } else {
+              _openReviewPage();
+            }
+          },
+          _RATE_DELAY);
+    });
   };
   bg->layout({
       _button(at.close, 2, 1, _brandPath("menu/rateus/%s/close.png"), _CLOSE_SOUND,

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "layers/Layer.h"
 #include "menus/MoreGamesData.h"
+#include "menus/parental_gate.h"
 #include "platform/Utils.h"
 #include "scenes/config_charactersrevolver.h"
 #include "scenes/makeup_tools.h"
@@ -193,6 +194,7 @@ void resetGameState() {
   Layer::setGlobalTouchIntercepted(false);
   config_charactersrevolver::resetRunState();
   makeup_tools::resetRunState();
+  parental_gate::resetRunState();
   main::resetState();
 }
 

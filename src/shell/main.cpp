@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "layers/Layer.h"
+#include "menus/parental_gate.h"
 #include "platform/AdsPopupManager.h"
 #include "platform/Analytics.h"
 #include "platform/Utils.h"
@@ -134,6 +135,7 @@ void main() {
   if (!__G__isAndroid) {
     _config = ConfigCSV::create("app.csv");
     __G__AppStoreID = _config->string("appstore id");
+    parental_gate::configure(_config->string("parental gate"));
   }
 
   config_preload::build();

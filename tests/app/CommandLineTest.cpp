@@ -18,7 +18,7 @@ TEST(CommandLine, AcceptsEveryOptionOfTheProgram) {
       {{},
        [](auto& o) {
          return o.device == DeviceClass::IPhone5 && !o.landscape && !o.headless && o.seed == 1 && !o.zoom &&
-                o.sceneName.empty();
+                o.sceneName.empty() && !o.parentalGate && !o.captions;
        },
        "defaults"},
       {{"--device", "iphone4"}, [](auto& o) { return o.device == DeviceClass::IPhone4; }, "iphone4"},
@@ -42,6 +42,9 @@ TEST(CommandLine, AcceptsEveryOptionOfTheProgram) {
        "big seed"},
       {{"--seed", "0"}, [](auto& o) { return o.seed == 0; }, "seed 0"},
       {{"--help"}, [](auto& o) { return o.help; }, "help"},
+      {{"--parental-gate", "off"}, [](auto& o) { return o.parentalGate == false; }, "gate off"},
+      {{"--parental-gate=on"}, [](auto& o) { return o.parentalGate == true; }, "gate on"},
+      {{"--captions"}, [](auto& o) { return o.captions; }, "captions"},
       {{"--scene", "a", "--scene", "b"}, [](auto& o) { return o.sceneName == "b"; }, "last one wins"},
   };
   for (const auto& c : cases) {
@@ -68,6 +71,9 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingThem) {
       {{"--seed", "1.5"}, "bad seed '1.5'"},
       {{"--seed", "99999999999999999999"}, "bad seed"},
       {{"--headless=1"}, "option '--headless' takes no value"},
+      {{"--parental-gate", "no"}, "bad parental gate 'no' (on or off)"},
+      {{"--parental-gate"}, "option '--parental-gate' needs a value"},
+      {{"--captions=1"}, "option '--captions' takes no value"},
   };
   for (const auto& [args, message] : cases) {
     auto r = parseCommandLine(args);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/Random.h"
 
@@ -34,6 +35,26 @@ TEST(Random, RangesStayInsideAndReachBothEnds) {
   }
   EXPECT_EQ(seen.size(), 6u);
   EXPECT_EQ(randomIntRange(4, 4), 4);
+}
+
+TEST(Random, AStreamOfItsOwnRepeatsAndLeavesTheSharedSourceAlone) {
+  setRandomSeed(7);
+  const uint32_t sharedFirst = randomInt();
+  setRandomSeed(7);
+  RandomStream gate(randomSeed(), 2), again(7, 2), other(7, 3);
+  EXPECT_EQ(randomSeed(), 7u);
+  std::vector<uint32_t> draws;
+  for (int i = 0; i < 5; ++i) {
+    draws.push_back(gate.next());
+    EXPECT_EQ(again.next(), draws.back());
+  }
+  EXPECT_NE(other.next(), draws[0]);
+  EXPECT_EQ(randomInt(), sharedFirst);  // five draws of the stream shifted nothing
+  for (int i = 0; i < 500; ++i) {
+    const int digit = gate.range(0, 9);
+    ASSERT_GE(digit, 0);
+    ASSERT_LE(digit, 9);
+  }
 }
 
 }  // namespace

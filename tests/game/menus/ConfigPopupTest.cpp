@@ -18,6 +18,7 @@
 #include "menus/MoreGamesData.h"
 #include "menus/SidebarLayer.h"
 #include "menus/config_popup.h"
+#include "menus/parental_gate.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "shell/services.h"
@@ -60,6 +61,8 @@ class ConfigPopupTest : public ScenesTest {
     options.picturesDir = (root() / "pictures").string();
     platform::install(options);
     platform::Dialogs::reset();
+    // These cases follow the popups' own roads out; the gate before them has tests of its own.
+    parental_gate::setOn(false);
   }
 
   void TearDown() override {

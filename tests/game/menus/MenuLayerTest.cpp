@@ -12,6 +12,7 @@
 #include "MenuFixture.h"
 #include "engine/RenderTexture.h"
 #include "menus/MoreGamesUI.h"
+#include "menus/parental_gate.h"
 #include "platform/AudioEngine.h"
 #include "shell/services.h"
 
@@ -559,7 +560,9 @@ TEST_F(MenuLayerTest, TheMorePageButtonIsTheCrossPromotionButtonAndActsOnItsOwn)
   EXPECT_TRUE(calls.empty()) << "no menu handler runs for it";
   EXPECT_EQ(effectCount("sfx/unused.mp3"), 0);
 
-  // onMorePage belongs to no button; called, it shows the about page.
+  // onMorePage belongs to no button; called, it shows the about page (once past the parental gate,
+  // which has tests of its own).
+  parental_gate::setOn(false);
   menu->onMorePage.restore();
   menu->onMorePage(*menu);
   gameFrames(2);

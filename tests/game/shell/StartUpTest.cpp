@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "engine/Scene.h"
+#include "menus/parental_gate.h"
 #include "platform/Analytics.h"
 #include "shell/AdsPlaceholder.h"
 #include "shell/ConfigCSV.h"
@@ -83,6 +84,35 @@ TEST_F(StartUpTest, OnIOSReadsTheTableConfiguresAdvertisingAndPreloadsTwoSeconds
   EXPECT_EQ(ads->calls().back(), "preloadAllAds");
   frames(300);
   EXPECT_EQ(ads->calls().size(), 4u);
+}
+
+// The table's "parental gate" turns the gate off only with "off"; a choice made before start-up (the
+// command line) wins over it.
+TEST_F(StartUpTest, TheTableTurnsTheParentalGateOffUnlessTheCommandLineChose) {
+  struct Case {
+    const char* row;
+    std::optional<bool> commandLine;
+    bool on;
+  };
+  const Case cases[] = {
+      {"", std::nullopt, true},
+      {"parental gate,off\n", std::nullopt, false},
+      {"parental gate,on\n", std::nullopt, true},
+      {"parental gate,Off\n", std::nullopt, true},
+      {"parental gate,off\n", true, true},
+      {"parental gate,on\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    engine::Director::reset();
+    resetGameState();
+    engine::FileUtils::getInstance().setSearchPaths({"assets"});
+    writeAsset("app.csv", std::string(APP_CSV) + c.row);
+    if (c.commandLine) parental_gate::setOn(*c.commandLine);
+    setUpOn(DESKTOP_IPHONE5);
+    main::main();
+    EXPECT_EQ(parental_gate::isOn(), c.on);
+  }
 }
 
 TEST_F(StartUpTest, MissingKeysReachTheServicesAsAbsentOrEmpty) {
