@@ -6,6 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/RenderTexture.h"
 #include "layers/Layer.h"
 #include "platform/AdsPopupManager.h"
@@ -103,6 +104,12 @@ std::optional<std::string> __G__saveImageFile(engine::Node& node, const std::str
     texture->end();
   }
 
-  if (!texture->saveToFile(fileName, engine::ImageFormat::JPEG)) return std::nullopt;
-  return engine::FileUtils::getInstance().getWritablePath() + fileName;
+  const std::string path = engine::FileUtils::getInstance().getWritablePath() + fileName;
+  if (!texture->saveToFile(fileName, engine::ImageFormat::JPEG)) {
+    // Like a failing album: the player sees nothing, so the failure is told here.
+    std::fprintf(stderr, "saveImageFile: cannot write %s\n", path.c_str());
+    engine::trace("photo", {path, "failed"});
+    return std::nullopt;
+  }
+  return path;
 }

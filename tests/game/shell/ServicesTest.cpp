@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "engine/LayerNode.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "layers/Layer.h"
@@ -263,12 +264,24 @@ TEST_F(SaveImageFileTest, AFailedOrRefusedSaveGivesNothing) {
     SCOPED_TRACE(name);
     EXPECT_EQ(__G__saveImageFile(*node, name), std::nullopt);
   }
-  // A writable directory that cannot exist: it would lie under a plain file.
+  const std::string refusals = ::testing::internal::GetCapturedStderr();
+  // Writable directories that cannot be written: under a plain file, or a plain file itself.
   std::ofstream(root() / "blocker") << "x";
-  engine::FileUtils::getInstance().setWritablePath((root() / "blocker" / "sub").string());
-  EXPECT_EQ(__G__saveImageFile(*node, "screenshot.jpg"), std::nullopt);
-  EXPECT_EQ(node->getPosition(), engine::Vec2(10, 20));
-  ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> traced;
+  engine::setTraceSink([&](std::string_view line) { traced.emplace_back(line); });
+  for (const auto& writable : {root() / "blocker" / "sub", root() / "blocker"}) {
+    SCOPED_TRACE(writable.string());
+    traced.clear();
+    engine::FileUtils::getInstance().setWritablePath(writable.string());
+    const std::string path = engine::FileUtils::getInstance().getWritablePath() + "screenshot.jpg";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(__G__saveImageFile(*node, "screenshot.jpg"), std::nullopt);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "saveImageFile: cannot write " + path + "\n");
+    EXPECT_EQ(traced, std::vector<std::string>{"0\tphoto\t" + path + "\tfailed"});
+    EXPECT_EQ(node->getPosition(), engine::Vec2(10, 20));
+  }
+  engine::setTraceSink(nullptr);
+  EXPECT_NE(refusals.find("refused file name"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(root() / "escape.jpg"));
 }
 
