@@ -18,8 +18,8 @@ void _dim(const LayerPtr& layer, bool on) {
 }
 }  // namespace
 
-float SCROLL_TOOL_PICKUP_THRESHOLD() { return __G__iOSValue2(30.0f, 30.0f); }
-float SCROLL_STATIC_TOOL_CLICK_MOVE_THRESHOLD() { return __G__iOSValue2(20.0f, 30.0f); }
+float SCROLL_TOOL_PICKUP_THRESHOLD() { return __G__iOSPoints2(30.0f, 30.0f); }
+float SCROLL_STATIC_TOOL_CLICK_MOVE_THRESHOLD() { return __G__iOSPoints2(20.0f, 30.0f); }
 
 std::shared_ptr<ScrollLayer> ScrollLayer::create() { return engine::make<ScrollLayer>(); }
 

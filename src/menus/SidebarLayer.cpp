@@ -14,7 +14,7 @@ constexpr float _SELECTED_SCALE = 1.2f;
 constexpr float _SCROLL_INTO_VIEW_SECONDS = 0.1f;
 
 // Vertical travel above which a release on an item is a drag, not a click; per device class.
-float _clickMoveLimit() { return __G__iOSValue2(20.0f, 40.0f); }
+float _clickMoveLimit() { return __G__iOSPoints2(20.0f, 40.0f); }
 
 // The item's own working state, shared by its three handlers: the path length along the list since
 // its touch began, and the previous touch point.

@@ -43,7 +43,7 @@ std::shared_ptr<RevolvingCharacter> _createCharacter(const CharacterRecord& reco
   auto character = RevolvingCharacter::create(record.body);
   character->touchThroughTransparentStrict = true;
   auto name = engine::Sprite::create(record.name);
-  name->setPosition(__G__iOSPoints2(engine::Vec2(260, 400), engine::Vec2(610, 950)));
+  name->setPosition(__G__iOSShared2(engine::Vec2(260, 400), engine::Vec2(610, 950)));
   name->setOpacity(0);
   character->addChild(name, Z_NAME, TAG_NAME);
   return character;

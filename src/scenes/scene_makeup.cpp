@@ -37,10 +37,19 @@ constexpr std::array<const char*, 8> _voiceLines = {"sfx/makeup/1-Now let us do 
 
 Stage _stage;
 
-// Bottom-left corners, iPhone 4 / iPhone 5 / iPad.
-engine::Vec2 _place(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
-  return __G__iOSValue(iphone4, iphone5, ipad);
+// Bottom-left corners, iPhone 4 / iPhone 5 / iPad: on the queen (the background layer's pieces), on
+// the makeup layer (which carries the queen's move itself), and on the canvas.
+engine::Vec2 _onQueen(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
+  return scene_spa::onQueen(iphone4, iphone5, ipad);
 }
+engine::Vec2 _onMakeup(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
+  return __G__iOSShared(iphone4, iphone5, ipad);
+}
+engine::Vec2 _place(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
+  return __G__iOSPoints(iphone4, iphone5, ipad);
+}
+// Where the makeup layer stands in this scene: its pieces are placed as on the iPhone 5.
+engine::Vec2 _makeupLayerPlace() { return scene_spa::onQueen({0, 0}, {0, 0}, {0, 0}); }
 
 LayoutEntry _sprite(const std::string& image, engine::Vec2 at, int z, int tag = 0, bool visible = true) {
   auto entry = SpriteLayer::layoutEntry(image, at, z, tag);
@@ -53,28 +62,28 @@ std::vector<LayoutEntry> _backgroundLayout(int n) {
       _sprite(__G__iOSValue("backgrounds/background-1-3.jpg", "backgrounds/background-1-2.jpg",
                             "backgrounds/background-1-1.jpg"),
               {0, 0}, 0),
-      _sprite(numbered("makeup/model-%d.png", n), _place({-13, -109}, {-13, -109}, {0, -509}), 1),
-      _sprite("spa/bra.png", _place({92, -79}, {92, -79}, {247, -440}), 4),
+      _sprite(numbered("makeup/model-%d.png", n), _onQueen({-13, -109}, {-13, -109}, {0, -509}), 1),
+      _sprite("spa/bra.png", _onQueen({92, -79}, {92, -79}, {247, -440}), 4),
   };
 }
 
 // The makeup layer's own children, in the order they are added.
 std::vector<LayoutEntry> _makeupLayout(int n) {
-  const engine::Vec2 lashes = _place({172, 547}, {172, 547}, {442, 1050});
+  const engine::Vec2 lashes = _onMakeup({172, 547}, {172, 547}, {442, 1050});
   LayoutEntry hair =
-      _sprite(_defaultHairs(n), _place({209.5f, 210}, {209.5f, 210}, {530.5f, 254.5f}), 100, _tagHair);
+      _sprite(_defaultHairs(n), _onMakeup({209.5f, 210}, {209.5f, 210}, {530.5f, 254.5f}), 100, _tagHair);
   // The centre lands where the unscaled image's would, and the hair grows about it.
   hair.scale = 2;
   return {
       _sprite("spa/spa-lash.png", lashes, 99),
       hair,
-      _sprite("makeup/pupil/makeup-pupil-1.png", _place({215, 550}, {215, 550}, {547, 1059}), 90, _tagPupil,
+      _sprite("makeup/pupil/makeup-pupil-1.png", _onMakeup({215, 550}, {215, 550}, {547, 1059}), 90, _tagPupil,
               false),
-      _sprite("makeup/earrings/earrings-01.png", _place({78, 283}, {78, 283}, {231, 407}), 110, _tagEarrings,
+      _sprite("makeup/earrings/earrings-01.png", _onMakeup({78, 283}, {78, 283}, {231, 407}), 110, _tagEarrings,
               false),
-      _sprite("makeup/headwear/headdress-01.png", _place({93, 607}, {93, 607}, {202, 1129}), 110,
+      _sprite("makeup/headwear/headdress-01.png", _onMakeup({93, 607}, {93, 607}, {202, 1129}), 110,
               _tagHeadwear, false),
-      _sprite("makeup/necklace/necklace-01.png", _place({120, 0}, {120, 0}, {340, -252}), 90, _tagNecklace,
+      _sprite("makeup/necklace/necklace-01.png", _onMakeup({120, 0}, {120, 0}, {340, -252}), 90, _tagNecklace,
               false),
   };
 }
@@ -89,13 +98,22 @@ struct PaintRow {
 // In the order they are added.
 std::vector<PaintRow> _paintRows() {
   return {
-      {_defaultEyebrow, _place({177, 611}, {177, 611}, {454, 1204}), 70, _tagEyebrow, false},
-      {_defaultEyelash, _place({172, 547}, {172, 547}, {442, 1050}), 60, _tagEyelash, false},
-      {_defaultEyeline, _place({175, 545}, {175, 545}, {450, 1047}), 50, _tagEyeline, false},
-      {_defaultEyeshadow, _place({175, 547}, {175, 547}, {450, 1050}), 40, _tagEyeshadow, false},
-      {_defaultLipstickNormal, _place({253, 419}, {253, 419}, {634, 748}), 30, _tagLips, false},
-      {_defaultBlusherNormal, _place({155, 414}, {155, 414}, {413, 728}), 20, _tagBlusher, true},
+      {_defaultEyebrow, _onMakeup({177, 611}, {177, 611}, {454, 1204}), 70, _tagEyebrow, false},
+      {_defaultEyelash, _onMakeup({172, 547}, {172, 547}, {442, 1050}), 60, _tagEyelash, false},
+      {_defaultEyeline, _onMakeup({175, 545}, {175, 545}, {450, 1047}), 50, _tagEyeline, false},
+      {_defaultEyeshadow, _onMakeup({175, 547}, {175, 547}, {450, 1050}), 40, _tagEyeshadow, false},
+      {_defaultLipstickNormal, _onMakeup({253, 419}, {253, 419}, {634, 748}), 30, _tagLips, false},
+      {_defaultBlusherNormal, _onMakeup({155, 414}, {155, 414}, {413, 728}), 20, _tagBlusher, true},
   };
+}
+
+// The sidebar's picture is shared, the iPhone's frame size in points; the iPad's frame is larger.
+void _fitTo(engine::Node& picture, engine::Size frame) {
+  const engine::Size own = picture.getContentSize();
+  if (own.width > 0 && own.height > 0) {
+    picture.setScaleX(frame.width / own.width);
+    picture.setScaleY(frame.height / own.height);
+  }
 }
 
 void _dropUnusedTextures() { engine::TextureCache::getInstance().removeUnusedTextures(); }
@@ -143,7 +161,7 @@ void _enter(Layer* root, const Stage& parts, const std::shared_ptr<Arrival>& arr
 
   if (auto old = std::move(arrival->oldMakeupLayer)) {
     old->setScale(1);
-    old->setPosition(0, 0);
+    old->setPosition(_makeupLayerPlace());
     _attachMakeupLayer(*background, old);
     _stage.makeupLayer = old;
     if (auto necklace = std::dynamic_pointer_cast<SpriteLayer>(old->getChildByTag(_tagNecklace))) {
@@ -234,7 +252,7 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup) {
     arrival->oldMakeupLayer = std::move(layerMakeup);
   } else {
     makeupLayer = MakeupLayer::create();
-    makeupLayer->setPosition(0, 0);
+    makeupLayer->setPosition(_makeupLayerPlace());
     makeupLayer->layout(_makeupLayout(characterId));
     _attachMakeupLayer(*background, makeupLayer);
   }
@@ -250,18 +268,21 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup) {
   auto sidebarBackground = engine::Sprite::create(SIDEBAR_BACKGROUND);
   const engine::Vec2 sidebarCorner = _place({499, 254}, {499, 322}, {1201, 408});
   const engine::Size sidebarFrame =
-      __G__iOSValue(engine::Size{141, 613}, engine::Size{141, 613}, engine::Size{335, 1459});
+      __G__iOSPoints(engine::Size{141, 613}, engine::Size{141, 613}, engine::Size{335, 1459});
+  _fitTo(*sidebarBackground, sidebarFrame);
   sidebarBackground->setPosition(sidebarCorner.x + sidebarFrame.width / 2,
                                  sidebarCorner.y + sidebarFrame.height / 2);
   auto sidebar =
-      config_sidebar::createSidebar(__G__iOSValue(141, 141, 335), __G__iOSValue(500, 500, 1160), 15, 27);
+      config_sidebar::createSidebar(__G__iOSPoints(141, 141, 335), __G__iOSPoints(500, 500, 1160), 15, 27);
   sidebar->setPosition(sidebarCorner.x + sidebarFrame.width / 2, sidebarCorner.y + sidebarFrame.height / 2);
 
   auto shelf = engine::Sprite::create(BENCH_BACKGROUND);
-  shelf->setPosition(shelf->getContentSize().width / 2, shelf->getContentSize().height / 2);
+  config_bench::placeBenchBackground(*shelf, {0, 0});
   // Made outside a bench build, so it has no touch sound.
   auto cleanser = ToolLayer::create(CLEANSER);
-  cleanser->setPosition(__G__iOSValue(engine::Vec2{4 + 89 / 2.0f, -93 / 2.0f},
+  // It rises by the same points on every class and must end on the shelf, as on the iPhone 5: the
+  // iPad's start, risen as much, would float above the bench.
+  cleanser->setPosition(__G__iOSShared(engine::Vec2{4 + 89 / 2.0f, -93 / 2.0f},
                                       engine::Vec2{4 + 89 / 2.0f, -93 / 2.0f},
                                       engine::Vec2{26 + 211 / 2.0f, 484 - 221 / 2.0f}));
 
@@ -317,7 +338,7 @@ void toggleSidebar(bool on, bool notAnimated) {
   if (!sidebar || !frame) return;
   // Still sliding, or a refill's scroll still pending.
   if (sidebar->getNumberOfRunningActions() > 0) return;
-  const float w = frame->getContentSize().width;
+  const float w = frame->getBoundingBox().size.width;
   const float canvasWidth = __G__canvasSize.width;
   if (std::abs(frame->getPositionX() - (on ? canvasWidth - w / 2 : canvasWidth + w / 2)) < 0.01f) return;
   const float move = on ? -w : w;

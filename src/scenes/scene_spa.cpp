@@ -36,7 +36,7 @@ std::string _numbered(const char* prefix, int n, const char* suffix = ".png") {
 
 // Bottom-left corners, iPhone 4 / iPhone 5 / iPad.
 engine::Vec2 _place(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
-  return __G__iOSValue(iphone4, iphone5, ipad);
+  return onQueen(iphone4, iphone5, ipad);
 }
 engine::Vec2 _modelPlace() { return _place({-13, -109}, {-13, -109}, {0, -509}); }
 engine::Vec2 _closedEyesPlace() { return _place({174, 545}, {174, 545}, {450, 1050}); }
@@ -64,13 +64,9 @@ std::vector<LayoutEntry> _layout(int n) {
       _sprite("spa/spa-towel.png", _place({97, 679}, {97, 679}, {267, 1338}), 6),
       _hidden(_sprite(eyeMask, _place({161, 503}, {161, 503}, {417, 919}), 30, _tagEyeMaskLeft), 1),
       _hidden(_sprite(eyeMask, _place({322, 503}, {322, 503}, {786, 918}), 30, _tagEyeMaskRight), 1),
-      _hidden(_sprite("spa/tools/14b.png", __G__iOSValue2(engine::Vec2{447, 377}, engine::Vec2{987, 669}), 31,
-                      _tagBBCreamBottle),
-              1),
-      _hidden(_sprite("spa/tools/14d.png", __G__iOSValue2(engine::Vec2{416, 449}, engine::Vec2{921, 851}), 31,
-                      _tagBBCreamSpot)),
-      _hidden(_sprite("spa/tools/14e.png", __G__iOSValue2(engine::Vec2{298, 193}, engine::Vec2{698, 384}), 31,
-                      _tagBBCreamFinger)),
+      _hidden(_sprite("spa/tools/14b.png", _place({447, 377}, {447, 377}, {987, 669}), 31, _tagBBCreamBottle), 1),
+      _hidden(_sprite("spa/tools/14d.png", _place({416, 449}, {416, 449}, {921, 851}), 31, _tagBBCreamSpot)),
+      _hidden(_sprite("spa/tools/14e.png", _place({298, 193}, {298, 193}, {698, 384}), 31, _tagBBCreamFinger)),
   };
 }
 
@@ -155,6 +151,21 @@ void _exit(Layer* root) {
 
 }  // namespace
 
+namespace {
+// The iPhone 5 picture is 640 points wide.
+engine::Vec2 _queenShift() {
+  return __G__iOSValue2(engine::Vec2(), engine::Vec2((__G__canvasSize.width - 640) / 2, 0));
+}
+}  // namespace
+
+engine::Vec2 onQueen(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
+  return __G__iOSShared(iphone4, iphone5, ipad) + _queenShift();
+}
+engine::Rect onQueen(engine::Rect iphone4, engine::Rect iphone5, engine::Rect ipad) {
+  const engine::Rect r = __G__iOSShared(iphone4, iphone5, ipad);
+  return {r.origin + _queenShift(), r.size};
+}
+
 std::string voiceLine(int n) { return n >= 1 && n <= 9 ? _voiceLines[n - 1] : ""; }
 
 Stage& stage() { return _stage; }
@@ -178,8 +189,7 @@ engine::ScenePtr create(int characterId) {
 
   auto root = Layer::create();
   auto benchBackground = engine::Sprite::create(BENCH_BACKGROUND);
-  const engine::Size shelf = benchBackground->getContentSize();
-  benchBackground->setPosition(__G__canvasOrigin.x + shelf.width / 2, __G__canvasOrigin.y + shelf.height / 2);
+  config_bench::placeBenchBackground(*benchBackground, __G__canvasOrigin);
   root->addChild(benchBackground, _zBenchBackground);
   background->touchThroughTransparent = true;
   root->addChild(background, _zBackgroundLayer);

@@ -64,6 +64,11 @@ inline constexpr int NEXT_PAGE = 6, NEXT_INDEX = 5;
 inline constexpr int SLICES_PAGE = 4, SLICE_LEFT_INDEX = 4, SLICE_RIGHT_INDEX = 5;
 inline constexpr int TUBE_PAGE = 5, TUBE_INDEX = 1;
 
+// A place among the queen's pieces on the background layer (iPhone 4 / iPhone 5 / iPad, world points):
+// on the iPad her iPhone 5 places (__G__iOSShared), the whole picture centred across the wider canvas.
+engine::Vec2 onQueen(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad);
+engine::Rect onQueen(engine::Rect iphone4, engine::Rect iphone5, engine::Rect ipad);
+
 // Spa voice line n (1 to 9), as the content names it; "" for any other n.
 std::string voiceLine(int n);
 

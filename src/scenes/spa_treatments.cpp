@@ -104,7 +104,7 @@ void _configSteamMachine(const ToolLayerPtr& machine, const std::shared_ptr<Benc
   machine->addTouchBeganAction(_wink(false));
   config_tools::withParticleAnimation(
       machine, __G__iOSValue2("particles/steam.plist", "particles/steam-ipad.plist"),
-      __G__iOSValue(engine::Vec2{50, 187.5f}, engine::Vec2{50, 187.5f}, engine::Vec2{120, 430}),
+      __G__iOSShared(engine::Vec2{50, 187.5f}, engine::Vec2{50, 187.5f}, engine::Vec2{120, 430}),
       STEAM_EMITTER_Z, bench);
   config_tools::playSoundOnPickup(machine, STEAM_SOUND, true);
   machine->addTouchEndedAction(_wink(true));
@@ -215,15 +215,16 @@ void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cr
 }  // namespace
 
 engine::Rect leftEyeArea() {
-  return __G__iOSValue(engine::Rect(161, 503, 168, 170), engine::Rect(161, 503, 168, 170),
-                       engine::Rect(417, 919, 400, 405));
+  return scene_spa::onQueen(engine::Rect(161, 503, 168, 170), engine::Rect(161, 503, 168, 170),
+                            engine::Rect(417, 919, 400, 405));
 }
 engine::Rect rightEyeArea() {
-  return __G__iOSValue(engine::Rect(322, 503, 168, 170), engine::Rect(322, 503, 168, 170),
-                       engine::Rect(786, 918, 400, 405));
+  return scene_spa::onQueen(engine::Rect(322, 503, 168, 170), engine::Rect(322, 503, 168, 170),
+                            engine::Rect(786, 918, 400, 405));
 }
 engine::Rect eyebrowBandArea() {
-  return __G__iOSValue2(engine::Rect(198, 620, 248, 50), engine::Rect(482, 1217, 591, 120));
+  const engine::Rect band(198, 620, 248, 50);
+  return scene_spa::onQueen(band, band, engine::Rect(482, 1217, 591, 120));
 }
 
 void logMaskFraction(float percentage) { cclog("%.2f transparent of mask layer", percentage); }
@@ -242,7 +243,7 @@ void configShower(const ToolLayerPtr& tool, const Report& report) {
   tool->addTouchBeganAction(_wink(false));
   config_tools::withParticleAnimation(
       tool, __G__iOSValue2("particles/shower.plist", "particles/shower-ipad.plist"),
-      __G__iOSValue(engine::Vec2{56, 800}, engine::Vec2{56, 800}, engine::Vec2{56, 1900}),
+      __G__iOSShared(engine::Vec2{56, 800}, engine::Vec2{56, 800}, engine::Vec2{56, 1900}),
       scene_spa::_zEmitters, _background());
   config_tools::playSoundOnPickup(tool, SHOWER_SOUND, true);
   // Both washes share the tool's one painter in a stroke.

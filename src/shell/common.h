@@ -116,6 +116,23 @@ T __G__iOSPoints2(A iphone, B ipad) {
   return T(iphone);
 }
 
+// Places on a picture shared by every class, or among the pieces of one (the queen's face parts over
+// her picture, a tool point on a tool, a name on a character). The tables' iPad members there assume
+// shared pictures at 2.4 frame pixels per iPhone pixel; ours show at two, the same size in points as on
+// the iPhone 5, so halving would pull the pieces 1.2 times apart and off the picture. On the iPad these
+// places keep their iPhone 5 member (a group of pieces moves as one, by canvas points of its own).
+// Example: a character's name at __G__iOSShared(Vec2(260, 400), Vec2(260, 400), Vec2(610, 950)) stays
+// at (260, 400) on her 520 x 880 point picture on every class.
+template <class A, class B, class C, class T = shell::PointsOf<std::common_type_t<A, B, C>>>
+T __G__iOSShared(A iphone4, B iphone5, C ipad) {
+  if (shell::deviceClass() == shell::DeviceClass::IPad) return T(iphone5);
+  return __G__iOSValue(T(iphone4), T(iphone5), T(ipad));
+}
+template <class A, class B, class T = shell::PointsOf<std::common_type_t<A, B>>>
+T __G__iOSShared2(A iphone, B /*ipad*/) {
+  return T(iphone);
+}
+
 // --- run state ------------------------------------------------------------------------------------------
 
 extern bool __G__isBackground;

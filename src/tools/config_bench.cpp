@@ -15,12 +15,12 @@ namespace {
 
 using engine::Vec2;
 
-// Places not fixed by the catalogues follow the iPhone place, scaled to the iPad's wider pages and
-// kept inside the iPad's band of bottom edges.
+// Places on the bench page (iPhone, iPad frame pixels). Those not fixed by the catalogues follow the
+// iPhone place, scaled to the iPad's wider pages and kept inside the iPad's band of bottom edges.
 Vec2 _at(float x, float y) {
-  return __G__iOSValue2(Vec2(x, y), Vec2(x * 2.4f, std::clamp(y * 2.2f, 206.f, 280.f)));
+  return __G__iOSPoints2(Vec2(x, y), Vec2(x * 2.4f, std::clamp(y * 2.2f, 206.f, 280.f)));
 }
-Vec2 _at(Vec2 iphone, Vec2 ipad) { return __G__iOSValue2(iphone, ipad); }
+Vec2 _at(Vec2 iphone, Vec2 ipad) { return __G__iOSPoints2(iphone, ipad); }
 
 ToolRecord _record(std::string image, int tag, int page, Vec2 at) {
   ToolRecord r;
@@ -60,10 +60,10 @@ ToolRecord _showerConfig(int tag, int page) {
   ToolRecord r = _record("spa/tools/1.png", tag, page, _at({485, -547}, {1214, -1253}));
   r.toolOptions = [](ToolLayer& t) {
     t.defaultTouchSound = "";
-    t.toolPointLocal = __G__iOSValue(Vec2(-26, 759), Vec2(-26, 759), Vec2(-20, 1820));
+    t.toolPointLocal = __G__iOSShared(Vec2(-26, 759), Vec2(-26, 759), Vec2(-20, 1820));
     t.scaleOnPickUp = 1.1f;
     t.moveBounds =
-        __G__iOSValue2(engine::Rect(0, -854, 640, 2 * 854), engine::Rect(0, -2033, 1536, 2 * 2033));
+        __G__iOSPoints2(engine::Rect(0, -854, 640, 2 * 854), engine::Rect(0, -2033, 1536, 2 * 2033));
   };
   r.pickupStateImage = "spa/tools/1b.png";
   return r;
@@ -88,11 +88,21 @@ ToolLayer::Attributes _centred(ToolLayer::Attributes base, Vec2 offset) {
   };
 }
 
-Vec2 _pt(Vec2 iphone, Vec2 ipad) { return __G__iOSValue2(iphone, ipad); }
+// A tool point, in the tool's own picture.
+Vec2 _pt(Vec2 iphone, Vec2 ipad) { return __G__iOSShared2(iphone, ipad); }
 
 }  // namespace
 
-engine::Size _benchSize() { return {__G__canvasSize.width, __G__iOSValue(320.f, 320.f, 700.f)}; }
+engine::Size _benchSize() { return {__G__canvasSize.width, __G__iOSPoints(320.f, 320.f, 700.f)}; }
+
+void placeBenchBackground(engine::Node& shelf, engine::Vec2 corner) {
+  const engine::Size own = shelf.getContentSize(), bench = _benchSize();
+  if (own.width > 0 && own.height > 0) {
+    shelf.setScaleX(bench.width / own.width);
+    shelf.setScaleY(bench.height / own.height);
+  }
+  shelf.setPosition(corner.x + own.width * shelf.getScaleX() / 2, corner.y + own.height * shelf.getScaleY() / 2);
+}
 
 std::vector<ToolRecord> _spaBench() {
   const std::string slice = "spa/tools/12b.png";
@@ -208,11 +218,11 @@ BenchLayerPtr createBenchFunc(const std::vector<ToolRecord>& catalogue) {
 BenchLayerPtr createSpaBench() { return createBenchFunc(_spaBench()); }
 BenchLayerPtr createMakeupBench() { return createBenchFunc(_makeupBench()); }
 
-Vec2 _dressBenchFirstButtonOffset() { return __G__iOSValue(Vec2(14, 103), Vec2(14, 103), Vec2(12, 231)); }
+Vec2 _dressBenchFirstButtonOffset() { return __G__iOSPoints(Vec2(14, 103), Vec2(14, 103), Vec2(12, 231)); }
 engine::Size _dressBenchButtonSize() {
-  return __G__iOSValue(engine::Size(97, 97), engine::Size(97, 97), engine::Size(231, 231));
+  return __G__iOSPoints(engine::Size(97, 97), engine::Size(97, 97), engine::Size(231, 231));
 }
-float _dressBenchButtonXPadding() { return __G__iOSValue(14.f, 14.f, 12.f); }
+float _dressBenchButtonXPadding() { return __G__iOSPoints(14.f, 14.f, 12.f); }
 
 namespace {
 
@@ -221,7 +231,7 @@ constexpr int _DRESS_CATEGORIES = 8;
 constexpr int _DRESS_NEXT_TAG = 9;
 
 // A drag along the row must not click the item it started on.
-float _dressClickTravel() { return __G__iOSValue2(20.f, 40.f); }
+float _dressClickTravel() { return __G__iOSPoints2(20.f, 40.f); }
 
 void _giveDressHandlers(Layer& item, const std::weak_ptr<DressBenchLayer>& bench) {
   struct Travel {

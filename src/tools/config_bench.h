@@ -30,6 +30,9 @@ struct ToolRecord {
 
 // Canvas width by 320 / 320 / 700 points.
 engine::Size _benchSize();
+// The shelf picture behind a bench, its bottom-left corner at `corner`, stretched to the bench's size:
+// the picture is shared, the iPhone's bench size in points, and the iPad's bench is wider and taller.
+void placeBenchBackground(engine::Node& shelf, engine::Vec2 corner);
 inline constexpr int _benchPages = 6;
 // The touch sound of every bench tool that names none of its own.
 inline constexpr const char* _benchDefaultTouchSound = "sfx/common/bottom icon click.mp3";

@@ -198,13 +198,14 @@ TEST_F(ScrollLayerTouch, GesturesOfAPagedWindow) {
   }
 }
 
-TEST_F(ScrollLayerTouch, ClickTravelLimitIsLargerOnTheIPad) {
+// 20 points on iPhones, 30 pixels of the iPad's frame there: 15 points.
+TEST_F(ScrollLayerTouch, ClickTravelLimitIsThirtyFramePixelsOnTheIPad) {
   for (bool ipad : {false, true}) {
     SCOPED_TRACE(ipad ? "iPad" : "iPhone");
     SetUp();
     __G__isIPAD = ipad;
-    run({{"began", 300, 100}, {"moved", 313, 100}, {"moved", 300, 100}, {"ended", 300, 100}});  // 26 points
-    EXPECT_EQ(events.size(), ipad ? 3u : 0u);
+    run({{"began", 300, 100}, {"moved", 308, 100}, {"moved", 300, 100}, {"ended", 300, 100}});  // 16 points
+    EXPECT_EQ(events.size(), ipad ? 0u : 3u);
     __G__isIPAD = false;
     TearDown();
   }

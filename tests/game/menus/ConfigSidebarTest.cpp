@@ -354,8 +354,8 @@ TEST_F(SidebarTest, AnItemHandedASidewaysSwipeIsClickedOnlyIfItMovedLittleVertic
   };
   const std::vector<Case> cases = {{false, 20, 0, true},
                                    {false, 21, 0, false},
-                                   {true, 40, 0, true},
-                                   {true, 41, 0, false},
+                                   {true, 20, 0, true},  // 40 pixels of the iPad frame
+                                   {true, 21, 0, false},
                                    {false, 10, 40, true}};
   for (const auto& c : cases) {
     __G__isIPAD = c.ipad;

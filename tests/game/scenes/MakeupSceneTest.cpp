@@ -112,7 +112,9 @@ TEST_F(MakeupTest, ThePictureAndTheMakeupLayerLieByZOrderInPlacesPerDeviceClass)
       EXPECT_EQ(found->getLocalZOrder(), row.z);
       EXPECT_EQ(std::dynamic_pointer_cast<ScratchLayer>(found) != nullptr, row.scratch);
       EXPECT_EQ(found->isVisible(), row.visible);
-      EXPECT_EQ(corner(*found), d == 0 ? row.iphone4 : d == 1 ? row.iphone5 : row.ipad);
+      // The queen's pictures are shared: on the iPad her iPhone 5 places, centred across 768 points (the
+      // makeup layer carries that move for its pieces).
+      EXPECT_EQ(corner(*found), d == 0 ? row.iphone4 : d == 1 ? row.iphone5 : row.iphone5 + engine::Vec2(64, 0));
     }
     // The hair grows to twice its size about the centre its unscaled image would have at the corner.
     auto hair = part(mk::_tagHair);
@@ -120,7 +122,7 @@ TEST_F(MakeupTest, ThePictureAndTheMakeupLayerLieByZOrderInPlacesPerDeviceClass)
     EXPECT_EQ(imageShown(hair), "makeup/hair/makeup-hair-6.png");
     EXPECT_EQ(hair->getLocalZOrder(), 100);
     EXPECT_FLOAT_EQ(hair->getScale(), 2.0f);
-    const engine::Vec2 hairCorner = d < 2 ? engine::Vec2{209.5f, 210} : engine::Vec2{530.5f, 254.5f};
+    const engine::Vec2 hairCorner{209.5f, 210};
     const engine::Size unscaled = hair->getContentSize();
     EXPECT_EQ(hair->getPosition(), hairCorner + engine::Vec2(unscaled.width / 2, unscaled.height / 2));
 
@@ -131,7 +133,7 @@ TEST_F(MakeupTest, ThePictureAndTheMakeupLayerLieByZOrderInPlacesPerDeviceClass)
                                                           : "backgrounds/background-1-1.jpg");
     EXPECT_EQ(makeupLayer().getParent(), &background());
     EXPECT_EQ(makeupLayer().getLocalZOrder(), mk::_zMakeupLayer);
-    EXPECT_EQ(corner(makeupLayer()), engine::Vec2(0, 0));
+    EXPECT_EQ(corner(makeupLayer()), d < 2 ? engine::Vec2(0, 0) : engine::Vec2(64, 0));
     EXPECT_FALSE(makeupLayer().makeupNecklaceId);
   }
 }

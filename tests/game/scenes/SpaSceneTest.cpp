@@ -105,7 +105,8 @@ TEST_F(SpaTest, BackgroundLayerHoldsThePictureByZOrderInPlacesPerDeviceClass) {
       EXPECT_EQ(found->getLocalZOrder(), row.z);
       EXPECT_EQ(std::dynamic_pointer_cast<ScratchLayer>(found) != nullptr, row.scratch);
       EXPECT_EQ(found->isVisible(), row.visible);
-      const engine::Vec2 expected = d == 0 ? row.iphone4 : d == 1 ? row.iphone5 : row.ipad;
+      // The queen's pictures are shared: on the iPad her iPhone 5 places, centred across 768 points.
+      const engine::Vec2 expected = d == 0 ? row.iphone4 : d == 1 ? row.iphone5 : row.iphone5 + engine::Vec2(64, 0);
       EXPECT_EQ(corner(*found), expected);
     }
     auto picture = std::dynamic_pointer_cast<SpriteLayer>(background().getChildren().front());

@@ -384,7 +384,8 @@ TEST_F(SpaTreatmentsTest, OnTheIPadToolsUseTheIPadParticlesAndPlaces) {
 
   auto shower = tool(1, 3);
   press(*shower);
-  const Vec2 nozzle = shower->convertToWorldSpace({56, 1900});
+  // On the shower's own picture, shared by every class: the iPhone's place.
+  const Vec2 nozzle = shower->convertToWorldSpace({56, 800});
   bool found = false;
   for (const auto& child : background().getChildren()) {
     auto e = std::dynamic_pointer_cast<engine::ParticleSystem>(child);

@@ -192,7 +192,7 @@ TEST_F(ConfigBench, EveryToolIsFoundByPageAndIndexWithItsLookAndHandling) {
     on(*c.device);
     const bool ipad = c.device->pixelsPerPoint > 1;
     auto bench = c.create();
-    EXPECT_EQ(bench->getContentSize(), engine::Size(__G__canvasSize.width, ipad ? 700.f : 320.f));
+    EXPECT_EQ(bench->getContentSize(), engine::Size(__G__canvasSize.width, ipad ? 350.f : 320.f));
     EXPECT_EQ(bench->pages, 6);
     EXPECT_FALSE(ButtonLayer::classDefaults.defaultTouchSound);  // cleared after the build
     for (const auto& r : *c.rows) {
@@ -209,7 +209,8 @@ TEST_F(ConfigBench, EveryToolIsFoundByPageAndIndexWithItsLookAndHandling) {
       EXPECT_EQ(tool->canPickUp, r.pickUp);
       EXPECT_EQ(tool->touchSound.value_or("-"), r.touchSound);
       EXPECT_EQ(tool->touchSound.value_or(tool->defaultTouchSound.value_or("(none)")), r.sound);
-      const auto point = ipad ? r.pointPad : r.pointPhone;
+      // A tool point lies on the tool's own picture, shared and the same size in points on every class.
+      const auto point = r.pointPhone;
       EXPECT_EQ(tool->toolPointLocal, point.value_or(Vec2(TOOL_W / 2.f, TOOL_H / 2.f)));
       EXPECT_FLOAT_EQ(tool->scaleOnPickUp, r.scale);
       EXPECT_FLOAT_EQ(tool->rotateOnPickUp, r.turn);
@@ -246,7 +247,7 @@ TEST_F(ConfigBench, FixedPlacesAndTheRuleForTheOthers) {
                                  std::pair{config_bench::createMakeupBench(), &makeup}}) {
       for (const auto& p : *places) {
         SCOPED_TRACE("page " + std::to_string(p.page) + ", index " + std::to_string(p.index));
-        EXPECT_EQ(cornerOnPage(*bench, *bench->getTool(p.page, p.index), p.page), ipad ? p.pad : p.phone);
+        EXPECT_EQ(cornerOnPage(*bench, *bench->getTool(p.page, p.index), p.page), ipad ? p.pad / 2 : p.phone);
       }
       // The others: left to right in catalogue order, bottom edges in the device's band.
       for (int page = 1; page <= 6; ++page) {
@@ -255,8 +256,8 @@ TEST_F(ConfigBench, FixedPlacesAndTheRuleForTheOthers) {
           if (tool->getStateSprite("normal")->imagePath() == SHOWER) continue;
           const Vec2 corner = cornerOnPage(*bench, *tool, page);
           EXPECT_GT(corner.x, lastX) << "page " << page << ", index " << i;
-          EXPECT_GE(corner.y, ipad ? 206 : 95);
-          EXPECT_LE(corner.y, ipad ? 280 : 133);
+          EXPECT_GE(corner.y, ipad ? 103 : 95);
+          EXPECT_LE(corner.y, ipad ? 140 : 133);
           lastX = corner.x;
         }
       }
@@ -274,7 +275,7 @@ TEST_F(ConfigBench, ShowersAreThreeToolsFromOneTemplateAndEveryBuildIsNew) {
     ASSERT_TRUE(shower);
     showers.insert(shower.get());
     ASSERT_TRUE(shower->moveBounds);
-    EXPECT_EQ(*shower->moveBounds, engine::Rect(0, -2033, 1536, 2 * 2033));
+    EXPECT_EQ(*shower->moveBounds, engine::Rect(0, -2033 / 2.f, 768, 2033));  // frame pixels, two a point
   }
   EXPECT_EQ(showers.size(), 3u);
   EXPECT_NE(config_bench::createSpaBench()->getTool(3), bench->getTool(3));
@@ -346,9 +347,10 @@ TEST_F(DressBench, NineItemsInARow) {
 }
 
 TEST_F(DressBench, IPadSizes) {
-  auto bench = make(shell::testing::IOS_IPAD, 1536, 559);
-  EXPECT_EQ(bench->containerSize, engine::Size(9 * 243, 559));
-  EXPECT_EQ(bench->container->getChildByTag(2)->getPosition(), Vec2(12 + 115.5f + 243, 231 + 115.5f));
+  // Frame pixels of the iPad (buttons 231 wide, 12 apart, from (12, 231)), two a point.
+  auto bench = make(shell::testing::IOS_IPAD, 768, 279.5f);
+  EXPECT_EQ(bench->containerSize, engine::Size(9 * 121.5f, 279.5f));
+  EXPECT_EQ(bench->container->getChildByTag(2)->getPosition(), Vec2(6 + 57.75f + 121.5f, 115.5f + 57.75f));
 }
 
 TEST_F(DressBench, AnItemClicksOnlyWhenTheFingerStayedWithinTheThreshold) {
@@ -362,8 +364,8 @@ TEST_F(DressBench, AnItemClicksOnlyWhenTheFingerStayedWithinTheThreshold) {
       {"no travel", &shell::testing::IOS_IPHONE5, {}, true},
       {"exactly 20 points back and forth", &shell::testing::IOS_IPHONE5, {10, 0}, true},
       {"21 points", &shell::testing::IOS_IPHONE5, {-21}, false},
-      {"exactly 40 points on iPad", &shell::testing::IOS_IPAD, {40}, true},
-      {"41 points on iPad", &shell::testing::IOS_IPAD, {20, 41}, false},
+      {"exactly 40 frame pixels on iPad", &shell::testing::IOS_IPAD, {20}, true},
+      {"21 points on iPad", &shell::testing::IOS_IPAD, {10, 21}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
