@@ -165,6 +165,7 @@ std::string usage() {
   --catalogue URL                 what moreGamesURL answers (default: none)
   --scene NAME                    start in another scene than home, for development and tests
   --seed N                        seed of every random source: particles, the earrings draw, the parental gate (default 1)
+  --captions                      show the voice lines' words while they play
   --parental-gate on|off          the gate before every way out of the game (default on)
   --profile FILE                  draw every frame and write FRAME<TAB>UPDATE_US<TAB>RENDER_US a line; a summary on standard error at the end
   --help                          this text

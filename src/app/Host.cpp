@@ -25,6 +25,7 @@
 #include "engine/Random.h"
 #include "menus/parental_gate.h"
 #include "platform/Platform.h"
+#include "shell/captions.h"
 
 namespace app {
 
@@ -140,6 +141,7 @@ int runHost(const std::vector<std::string>& args) {
 
   // The command line wins over the configuration table, which start-up reads.
   if (options.parentalGate) parental_gate::setOn(*options.parentalGate);
+  captions::setOn(options.captions);
 
   RunOutcome outcome;
   const auto flush = [&] {

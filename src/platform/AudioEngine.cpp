@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Errors.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "platform/AudioBackend.h"
@@ -53,6 +54,10 @@ EffectHandle AudioEngine::playEffect(const std::string& path, bool loop) {
   engine::trace("effect", {path, _loopText(loop), "handle=" + std::to_string(handle)});
   if (handle) _backend->playEffect(handle, full, loop);
   if (handle && loop) _loopingEffects.push_back(handle);
+  if (handle && _effectListener) {
+    auto listener = _effectListener;
+    engine::guard([&] { listener(path); });
+  }
   return handle;
 }
 

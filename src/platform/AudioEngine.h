@@ -4,6 +4,7 @@
 // `music-stop`, `volume`) whichever backend plays it; paths resolve through the search paths, and a
 // missing sound is reported and plays nothing (handle 0).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class AudioEngine {
   void pauseAllEffects();
   void resumeAllEffects();
   void preloadEffect(const std::string& path);
+  // Told of every effect that starts to play (a missing one plays nothing and is not told).
+  using EffectListener = std::function<void(const std::string& path)>;
+  void setEffectListener(EffectListener listener) { _effectListener = std::move(listener); }
   void unloadEffect(const std::string& path);
 
   // --- background music ---------------------------------------------------------------------------------
@@ -56,6 +60,7 @@ class AudioEngine {
   void traceVolumes() const;
 
   std::unique_ptr<AudioBackend> _backend;
+  EffectListener _effectListener;
   EffectHandle _nextHandle = 1;
   std::vector<EffectHandle> _loopingEffects;  // looped effects not stopped yet; one-shots end on their own
   float _musicVolume = 1.0f;

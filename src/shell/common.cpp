@@ -17,6 +17,7 @@
 #include "scenes/makeup_tools.h"
 #include "shell/GameError.h"
 #include "shell/TargetPlatform.h"
+#include "shell/captions.h"
 #include "shell/main.h"
 
 engine::Size __G__frameSize;
@@ -167,6 +168,7 @@ void setUpCommon() {
   // Set last among the flags: the pickers read it, and no scene constant exists before set-up.
   __G__isAndroid = platform == TargetPlatform::Android;
   __G__isHomeInit = true;
+  captions::install();
 }
 
 void resetGameState() {
@@ -195,6 +197,7 @@ void resetGameState() {
   config_charactersrevolver::resetRunState();
   makeup_tools::resetRunState();
   parental_gate::resetRunState();
+  captions::resetRunState();
   main::resetState();
 }
 

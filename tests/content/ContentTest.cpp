@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -324,6 +325,42 @@ TEST_F(Content, ConfigurationTableHasTheStartUpKeysInSevenColumns) {
   }
   for (const char* k : {"appstore id", "flurry key", "banner ad", "interstitial ad", "interstitial cp"})
     EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+}
+
+// The caption table holds every voice line of the manifest with the words it was spoken from and about
+// the length the mixer decodes.
+TEST_F(Content, EveryVoiceLineHasItsCaptionAndLength) {
+  std::map<std::string, std::string> voices;
+  std::ifstream manifestFile(std::string(SALON_SOURCE_DIR) + "/tools/content/manifest.tsv");
+  for (std::string line; std::getline(manifestFile, line);) {
+    const auto recipe = line.rfind('\t');
+    if (line.empty() || line[0] == '#' || line.compare(recipe + 1, 6, "voice ") != 0) continue;
+    voices[line.substr(0, line.find('\t'))] = line.substr(recipe + 7);
+  }
+  std::map<std::string, std::pair<double, std::string>> table;
+  std::ifstream tableFile(ASSETS + "/captions.tsv");
+  ASSERT_TRUE(tableFile);
+  for (std::string line; std::getline(tableFile, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+    table[line.substr(0, tab1)] = {std::stod(line.substr(tab1 + 1, tab2 - tab1 - 1)), line.substr(tab2 + 1)};
+  }
+  ASSERT_EQ(table.size(), voices.size());
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  Mix_Init(MIX_INIT_MP3);
+  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+  for (const auto& [path, words] : voices) {
+    ASSERT_TRUE(table.count(path)) << path;
+    EXPECT_EQ(table[path].second, words);
+    Mix_Chunk* chunk = Mix_LoadWAV((ASSETS + "/" + path).c_str());
+    ASSERT_NE(chunk, nullptr) << path;
+    const double decoded = chunk->alen / (44100.0 * 2 * 2);
+    Mix_FreeChunk(chunk);
+    EXPECT_NEAR(table[path].first, decoded, 0.15) << path;
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

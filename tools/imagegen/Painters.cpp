@@ -15,7 +15,7 @@ static void placeholder(cairo_t* cr, const Entry& e) {
 void paintEntry(cairo_t* cr, const Entry& e) {
   using Fn = bool (*)(cairo_t*, const Entry&);
   static const Fn painters[] = {paintBackgrounds, paintScreens, paintMenus, paintSpa,
-                                paintMakeup,      paintDress,   paintMisc, paintGate};
+                                paintMakeup,      paintDress,   paintMisc, paintOverlays};
   for (Fn f : painters) {
     cairo_save(cr);
     bool done = f(cr, e);

@@ -15,7 +15,7 @@ bool paintSpa(cairo_t* cr, const Entry& e);          // spa/ and spa/tools/
 bool paintMakeup(cairo_t* cr, const Entry& e);       // makeup/
 bool paintDress(cairo_t* cr, const Entry& e);        // dress/
 bool paintMisc(cairo_t* cr, const Entry& e);         // brushes, particle textures
-bool paintGate(cairo_t* cr, const Entry& e);         // gate/
+bool paintOverlays(cairo_t* cr, const Entry& e);     // gate/, captions/
 
 // Draws the entry with the first painter that knows it, or a labelled placeholder.
 void paintEntry(cairo_t* cr, const Entry& e);

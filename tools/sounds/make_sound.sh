@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# make_sound.sh OUT "RECIPE": one sound of the game, encoded as MP3 (also for a ".m4a" name: the audio
-# engine sniffs the content). RECIPE is "voice CAPTION", "effect NAME", "loop NAME" or "music NAME".
+# make_sound.sh OUT "RECIPE" [CAPTION_FILE NAME]: one sound of the game, encoded as MP3 (also for a
+# ".m4a" name: the audio engine sniffs the content). RECIPE is "voice CAPTION", "effect NAME", "loop NAME"
+# or "music NAME". For a voice, CAPTION_FILE gets the caption table's line "NAME<TAB>SECONDS<TAB>CAPTION":
+# the game shows the words for as long as the line lasts without asking an audio device.
 set -euo pipefail
 out=$1
 kind=${2%% *}
 arg=${2#* }
+caption_file=${3:-}
+name=${4:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 wav=$tmp/out.wav
@@ -121,6 +125,9 @@ case $kind in
   music) music "$arg" ;;
   *) echo "make_sound: unknown recipe $2" >&2; exit 1 ;;
 esac
+if [ "$kind" = voice ] && [ -n "$caption_file" ]; then
+  LC_ALL=C printf '%s\t%.3f\t%s\n' "$name" "$(soxi -D $wav)" "$arg" >"$caption_file"
+fi
 mkdir -p "$(dirname "$out")"
 lame --quiet -b 96 -m m $wav "$tmp/out.mp3"
 mv "$tmp/out.mp3" "$out"

@@ -1,4 +1,5 @@
-// The parental gate: a calm card, ten digit keys and a close button, in the menus' glossy style.
+// What the game lays over every scene: the parental gate (a calm card, ten digit keys and a close
+// button, in the menus' glossy style) and the captions' label.
 #include <cmath>
 #include <string>
 
@@ -36,12 +37,24 @@ void card(cairo_t* cr, double w, double h) {
   draw::outline(cr, Colour::hex(0xd6d4f4), 2);
 }
 
+// A soft pill that reads on every background: white, a little see-through, with a plum rim.
+void caption(cairo_t* cr, double w, double h) {
+  draw::roundRect(cr, 3, 3, w - 6, h - 6, (h - 6) / 2.6);
+  draw::fillFlat(cr, Colour::hex(0xffffff, 0.9));
+  draw::roundRect(cr, 3, 3, w - 6, h - 6, (h - 6) / 2.6);
+  draw::outline(cr, Colour::hex(0x9a4c86), 4);
+}
+
 }  // namespace
 
-bool paintGate(cairo_t* cr, const Entry& e) {
+bool paintOverlays(cairo_t* cr, const Entry& e) {
   const std::string& s = e.path;
-  if (s.rfind("gate/", 0) != 0) return false;
   const double w = e.width, h = e.height;
+  if (s == "captions/bg.png") {
+    caption(cr, w, h);
+    return true;
+  }
+  if (s.rfind("gate/", 0) != 0) return false;
   const std::string name = s.substr(s.rfind('/') + 1);
   if (name == "bg.png") {
     card(cr, w, h);
