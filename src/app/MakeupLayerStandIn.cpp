@@ -32,7 +32,7 @@ MakeupLayerPtr createMakeupLayerStandIn(int characterId) {
   auto layer = MakeupLayer::create();
   for (const Part& part : parts) {
     auto sprite = SpriteLayer::create(part.image);
-    const engine::Vec2 at = __G__iOSValue2(part.iphone, part.ipad);
+    const engine::Vec2 at = __G__iOSShared2(part.iphone, part.ipad);
     const engine::Size size = sprite->getContentSize();
     // Scaled about the centre of the unscaled image at that corner.
     sprite->setPosition(at.x + size.width / 2, at.y + size.height / 2);

@@ -42,8 +42,29 @@ constexpr int _NECKLACE_CATEGORY = 5;
 
 Stage _stage;
 
+// Places on the canvas (iPhone 4 / iPhone 5 / iPad frame pixels), and on the model: her pictures are
+// shared by every class, so her pieces keep their iPhone 5 places on the iPad (__G__iOSShared).
 engine::Vec2 _place(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
-  return __G__iOSValue(iphone4, iphone5, ipad);
+  return __G__iOSPoints(iphone4, iphone5, ipad);
+}
+engine::Vec2 _onModel(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
+  return __G__iOSShared(iphone4, iphone5, ipad);
+}
+
+engine::Size _sidebarFrame() {
+  return __G__iOSPoints(engine::Size(141, 613), engine::Size(141, 613), engine::Size(335, 1459));
+}
+float _benchHeight() { return __G__iOSPoints(235.f, 235.f, 559.f); }
+
+// A shared picture stretched over its frame (the iPad's frames are larger in points), its bottom-left
+// corner kept.
+void _stretchOver(engine::Node& picture, engine::Size frame) {
+  const engine::Size own = picture.getContentSize();
+  if (own.width <= 0 || own.height <= 0) return;
+  const engine::Vec2 corner = picture.getBoundingBox().origin;
+  picture.setScaleX(frame.width / own.width);
+  picture.setScaleY(frame.height / own.height);
+  picture.setPosition(corner.x + frame.width / 2, corner.y + frame.height / 2);
 }
 
 LayoutEntry _sprite(const std::string& image, engine::Vec2 at, int z, int tag, bool visible = true) {
@@ -54,29 +75,29 @@ LayoutEntry _sprite(const std::string& image, engine::Vec2 at, int z, int tag, b
 
 std::vector<LayoutEntry> _modelLayout(int characterId) {
   return {
-      _sprite("dress/capes/capes-01.png", _place({0, 100}, {0, 100}, {40, 215}), 1, _tagCape),
-      _sprite(numbered("dress/model-body-%d.png", characterId), _place({34, 108}, {34, 108}, {117, 215}), 2,
+      _sprite("dress/capes/capes-01.png", _onModel({0, 100}, {0, 100}, {40, 215}), 1, _tagCape),
+      _sprite(numbered("dress/model-body-%d.png", characterId), _onModel({34, 108}, {34, 108}, {117, 215}), 2,
               0),
-      _sprite("dress/shoes/shoes-01.png", _place({222, 87}, {222, 87}, {527, 214}), 3, _tagShoes, false),
-      _sprite("dress/dress/dress-01.png", _place({25, 83}, {25, 83}, {87, 215}), 3, _tagDress),
-      _sprite("dress/gloves/gloves-01.png", _place({20, 571}, {20, 571}, {48, 1094}), 4, _tagGloves, false),
-      _sprite("dress/scepter/hand-01.png", _place({351, 400}, {351, 400}, {789, 852}), 5, _tagScepter, false),
-      _sprite("dress/necklace/necklace-01.png", _place({256, 702}, {256, 702}, {609, 1486}), 7, _tagNecklace,
+      _sprite("dress/shoes/shoes-01.png", _onModel({222, 87}, {222, 87}, {527, 214}), 3, _tagShoes, false),
+      _sprite("dress/dress/dress-01.png", _onModel({25, 83}, {25, 83}, {87, 215}), 3, _tagDress),
+      _sprite("dress/gloves/gloves-01.png", _onModel({20, 571}, {20, 571}, {48, 1094}), 4, _tagGloves, false),
+      _sprite("dress/scepter/hand-01.png", _onModel({351, 400}, {351, 400}, {789, 852}), 5, _tagScepter, false),
+      _sprite("dress/necklace/necklace-01.png", _onModel({256, 702}, {256, 702}, {609, 1486}), 7, _tagNecklace,
               false),
   };
 }
 
 SpriteLayerPtr _buildModel(int characterId) {
   auto model = SpriteLayer::create();
-  model->setPosition(__G__canvasCenter);
+  model->setPosition(__G__canvasCenter + __G__sharedGroupShift());
   model->layout(_modelLayout(characterId));
   return model;
 }
 
 // The head shrunk onto the body, drawn above every part of it.
 void _attachMakeup(SpriteLayer& model, const MakeupLayerPtr& makeup) {
-  makeup->setScale(__G__iOSValue(0.240f, 0.240f, 0.209f));
-  makeup->setPosition(_place({250.5f, 709.4f}, {250.5f, 709.4f}, {559, 1509}));
+  makeup->setScale(__G__iOSShared(0.240f, 0.240f, 0.209f));
+  makeup->setPosition(_onModel({250.5f, 709.4f}, {250.5f, 709.4f}, {559, 1509}));
   if (makeup->makeupNecklaceId) {
     // The close-up necklace of the makeup scene gives way to the one on the body.
     if (auto own = makeup->getChildByTag(_tagMakeupNecklace)) own->setVisible(false);
@@ -221,7 +242,7 @@ void _enter(Layer* root, const Stage& parts, Arrival& arrival) {
     auto model = arrival.reusedModel;
     model->moveOnTouch = false;
     model->touchThroughTransparentStrict = false;
-    model->setPosition(__G__canvasCenter);
+    model->setPosition(__G__canvasCenter + __G__sharedGroupShift());
     background->addChild(model, _layerModelZOrder);
     _stage._layerModel = model;
     _stage._layerMakeup = std::dynamic_pointer_cast<MakeupLayer>(model->getChildByTag(_tagLayerMakeup));
@@ -324,18 +345,19 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup, SpriteLayer
   menu->onForward.set([characterId](MenuLayer&) { _forward(characterId); });
   menu->onReset.set([](MenuLayer&) { _askReset(); });
 
-  const float benchHeight = __G__iOSValue(235.f, 235.f, 559.f);
+  const float benchHeight = _benchHeight();
   auto bench = config_bench::createDressBench(__G__canvasSize.width, benchHeight);
   bench->setPosition(__G__canvasOrigin.x + __G__canvasSize.width / 2, __G__canvasOrigin.y + benchHeight / 2);
 
-  const float sidebarWidth = __G__iOSValue(141.f, 141.f, 335.f);
-  auto sidebar = config_sidebar::createSidebar(sidebarWidth, __G__iOSValue(500.f, 500.f, 1160.f), 15, 27);
+  const float sidebarWidth = __G__iOSPoints(141.f, 141.f, 335.f);
+  auto sidebar = config_sidebar::createSidebar(sidebarWidth, __G__iOSPoints(500.f, 500.f, 1160.f), 15, 27);
   const engine::Vec2 sidebarCorner = _place({499, 254}, {499, 322}, {1201, 408});
-  sidebar->setPosition(sidebarCorner.x + sidebarWidth / 2,
-                       sidebarCorner.y + __G__iOSValue(613.f, 613.f, 1459.f) / 2);
+  sidebar->setPosition(sidebarCorner.x + sidebarWidth / 2, sidebarCorner.y + _sidebarFrame().height / 2);
 
   auto root = Layer::create();
   root->layout(_rootLayout());
+  if (auto shelf = root->getChildByTag(_tagBenchBg)) _stretchOver(*shelf, {__G__canvasSize.width, benchHeight});
+  if (auto frame = root->getChildByTag(_tagSidebarBg)) _stretchOver(*frame, _sidebarFrame());
   // Out of the camera's picture: the menu photographs the background layer only.
   root->addChild(background, _zBackgroundLayer);
   root->addChild(menu, _zMenu);
@@ -392,7 +414,7 @@ void toggleSidebar(bool show, bool notAnimated) {
   if (!root || !sidebar) return;
   auto background = root->getChildByTag(_tagSidebarBg);
   if (!background || sidebar->getNumberOfRunningActions() > 0) return;
-  const float w = background->getContentSize().width;
+  const float w = background->getBoundingBox().size.width;
   const float target = __G__canvasSize.width + (show ? -w : w) / 2;
   if (std::fabs(background->getPositionX() - target) < 0.01f) return;
   if (notAnimated) {
@@ -411,7 +433,7 @@ void toggleBench(bool show) {
   if (!root || !bench) return;
   auto background = root->getChildByTag(_tagBenchBg);
   if (!background || bench->getNumberOfRunningActions() > 0) return;
-  const float h = background->getContentSize().height;
+  const float h = background->getBoundingBox().size.height;
   const float target = __G__canvasOrigin.y + (show ? h : -h) / 2;
   if (std::fabs(background->getPositionY() - target) < 0.01f) return;
   for (engine::Node* node : {background.get(), static_cast<engine::Node*>(bench.get())})

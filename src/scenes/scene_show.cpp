@@ -41,7 +41,7 @@ void _backToDress(int characterId, const std::weak_ptr<SpriteLayer>& weakModel) 
 LayoutEntry _changeBackgroundEntry() {
   LayoutEntry entry;
   const engine::Vec2 at =
-      __G__iOSValue(engine::Vec2(536, 106), engine::Vec2(536, 106), engine::Vec2(1320, 340));
+      __G__iOSPoints(engine::Vec2(536, 106), engine::Vec2(536, 106), engine::Vec2(1320, 340));
   entry.x = at.x;
   entry.y = at.y;
   entry.z = 1;

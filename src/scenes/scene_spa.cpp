@@ -151,19 +151,12 @@ void _exit(Layer* root) {
 
 }  // namespace
 
-namespace {
-// The iPhone 5 picture is 640 points wide.
-engine::Vec2 _queenShift() {
-  return __G__iOSValue2(engine::Vec2(), engine::Vec2((__G__canvasSize.width - 640) / 2, 0));
-}
-}  // namespace
-
 engine::Vec2 onQueen(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
-  return __G__iOSShared(iphone4, iphone5, ipad) + _queenShift();
+  return __G__iOSShared(iphone4, iphone5, ipad) + __G__sharedGroupShift();
 }
 engine::Rect onQueen(engine::Rect iphone4, engine::Rect iphone5, engine::Rect ipad) {
   const engine::Rect r = __G__iOSShared(iphone4, iphone5, ipad);
-  return {r.origin + _queenShift(), r.size};
+  return {r.origin + __G__sharedGroupShift(), r.size};
 }
 
 std::string voiceLine(int n) { return n >= 1 && n <= 9 ? _voiceLines[n - 1] : ""; }

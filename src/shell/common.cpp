@@ -110,6 +110,11 @@ void __G__setDesignResolutionSize(float width, float height) {
       std::max(__G__canvasSize.width / __G__frameSize.width, __G__canvasSize.height / __G__frameSize.height);
 }
 
+engine::Vec2 __G__sharedGroupShift() {
+  if (shell::deviceClass() != shell::DeviceClass::IPad) return {};
+  return {(__G__canvasSize.width - 640) / 2, 0};
+}
+
 namespace shell {
 
 DeviceClass deviceClass() {

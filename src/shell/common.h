@@ -132,6 +132,9 @@ template <class A, class B, class T = shell::PointsOf<std::common_type_t<A, B>>>
 T __G__iOSShared2(A iphone, B /*ipad*/) {
   return T(iphone);
 }
+// How far a group of shared pictures laid out for the 640-point iPhone 5 canvas moves on the iPad to
+// stand centred across its wider canvas; (0, 0) on every other class.
+engine::Vec2 __G__sharedGroupShift();
 
 // --- run state ------------------------------------------------------------------------------------------
 

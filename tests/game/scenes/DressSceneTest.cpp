@@ -75,7 +75,8 @@ TEST_F(DressTest, ModelHoldsTheBodyAndGarmentsInPlacesPerDeviceClassWithTheHeadO
 
     EXPECT_EQ(model().getParent(), dress()._layerBackground.lock().get());
     EXPECT_EQ(model().getLocalZOrder(), dress::_layerModelZOrder);
-    EXPECT_EQ(model().getPosition(), __G__canvasCenter);
+    // Her pictures are shared: on the iPad she keeps her iPhone 5 places, centred across 768 points.
+    EXPECT_EQ(model().getPosition(), __G__canvasCenter + engine::Vec2(d == 2 ? 64 : 0, 0));
     EXPECT_FALSE(model().getSprite());
     for (const auto& row : rows) {
       SCOPED_TRACE(row.image);
@@ -87,15 +88,15 @@ TEST_F(DressTest, ModelHoldsTheBodyAndGarmentsInPlacesPerDeviceClassWithTheHeadO
       ASSERT_TRUE(found);
       EXPECT_EQ(found->getLocalZOrder(), row.z);
       EXPECT_EQ(found->isVisible(), row.visible);
-      EXPECT_EQ(corner(*found), d == 0 ? row.iphone4 : d == 1 ? row.iphone5 : row.ipad);
+      EXPECT_EQ(corner(*found), d == 0 ? row.iphone4 : row.iphone5);
       EXPECT_FALSE(found->isTouchEnabled);
     }
 
     // The makeup layer the makeup scene handed over is the head, drawn above every part.
     EXPECT_EQ(model().getChildByTag(dress::_tagLayerMakeup), makeupLayer);
     EXPECT_EQ(makeupLayer->getLocalZOrder(), 100);
-    EXPECT_FLOAT_EQ(makeupLayer->getScale(), d == 2 ? 0.209f : 0.240f);
-    EXPECT_EQ(makeupLayer->getPosition(), d == 2 ? engine::Vec2(559, 1509) : engine::Vec2(250.5f, 709.4f));
+    EXPECT_FLOAT_EQ(makeupLayer->getScale(), 0.240f);
+    EXPECT_EQ(makeupLayer->getPosition(), engine::Vec2(250.5f, 709.4f));
     EXPECT_EQ(model().getChildren().back(), makeupLayer);
   }
 }
@@ -127,21 +128,23 @@ TEST_F(DressTest, RootHoldsTheBenchTheSidebarAndTheirBackgroundsOutsideThePhotog
     EXPECT_EQ(corner(benchBg), engine::Vec2(0, 0));
     auto& sidebarBg = dynamic_cast<SpriteLayer&>(rootChild(dress::_tagSidebarBg));
     EXPECT_EQ(imageOf(sidebarBg), "menu/1.png");
-    const float w = sidebarBg.getContentSize().width;
+    // The iPad's numbers are frame pixels, two a point; the shared pictures stretch over their frames.
+    const float w = sidebarBg.getBoundingBox().size.width;
+    EXPECT_EQ(w, ipad ? 335 / 2.f : 141);
     // Laid out at its corner, then slid one width out of view on entry.
-    EXPECT_EQ(corner(sidebarBg), ipad ? engine::Vec2(1201 + w, 408) : engine::Vec2(499 + w, 322));
+    EXPECT_EQ(corner(sidebarBg), ipad ? engine::Vec2(1201 / 2.f + w, 204) : engine::Vec2(499 + w, 322));
     auto& showBench = dynamic_cast<ButtonLayer&>(rootChild(dress::_tagShowBenchButton));
     EXPECT_EQ(imageOf(showBench), "menu/27.png");
-    EXPECT_EQ(corner(showBench), ipad ? engine::Vec2(15, 575) : engine::Vec2(9, 246));
+    EXPECT_EQ(corner(showBench), ipad ? engine::Vec2(7.5f, 287.5f) : engine::Vec2(9, 246));
     EXPECT_FLOAT_EQ(showBench.minClickInterval, 0.5f);
 
-    const float benchHeight = ipad ? 559 : 235;
+    const float benchHeight = ipad ? 279.5f : 235;
     EXPECT_EQ(bench().getContentSize(), engine::Size(__G__canvasSize.width, benchHeight));
     EXPECT_EQ(bench().getBoundingBox().origin, __G__canvasOrigin);
-    const engine::Size sidebarSize = ipad ? engine::Size(335, 1160) : engine::Size(141, 500);
+    EXPECT_EQ(benchBg.getBoundingBox().size, engine::Size(__G__canvasSize.width, benchHeight));
+    const engine::Size sidebarSize = ipad ? engine::Size(167.5f, 580) : engine::Size(141, 500);
     EXPECT_EQ(sidebar().getContentSize(), sidebarSize);
-    // The stand-ins are iPhone pictures, so only there does the background measure the sidebar's size.
-    if (!ipad) EXPECT_EQ(sidebar().getPosition(), sidebarBg.getPosition()) << "centred on its background";
+    EXPECT_EQ(sidebar().getPosition(), sidebarBg.getPosition()) << "centred on its background";
 
     EXPECT_EQ(menu().getLocalZOrder(), 1000);
     EXPECT_EQ(bench().getLocalZOrder(), 1001);

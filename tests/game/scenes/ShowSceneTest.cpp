@@ -80,7 +80,7 @@ TEST_F(DressTest, ShowSceneLaysOutTheBackgroundTheChangeButtonAndTheMenuPerDevic
     EXPECT_EQ(button->getTag(), 0);
     EXPECT_EQ(button->getLocalZOrder(), 1);
     EXPECT_EQ(imageOf(*button), "menu/16.png");
-    EXPECT_EQ(corner(*button), d == 2 ? engine::Vec2(1320, 340) : engine::Vec2(536, 106));
+    EXPECT_EQ(corner(*button), d == 2 ? engine::Vec2(660, 170) : engine::Vec2(536, 106));
     EXPECT_EQ(button->touchSound, std::optional<std::string>("sfx/common/menu-item-click.mp3"));
 
     MenuLayer& menu = *show().menu.lock();
