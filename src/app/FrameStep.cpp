@@ -4,6 +4,7 @@
 
 #include "app/Clock.h"
 #include "app/FrameProfile.h"
+#include "app/HostKeys.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "platform/Platform.h"
@@ -17,11 +18,17 @@ FrameProfile* _profile = nullptr;
 void setFrameProfile(FrameProfile* profile) { _profile = profile; }
 FrameProfile* frameProfile() { return _profile; }
 
-void runFrame(const FrameTouches& touches) {
+void runFrame(const FrameInput& input, HostKeys* keys) {
   auto& director = engine::Director::getInstance();
   const uint64_t frame = director.getTotalFrames();
   const Stopwatch watch;
-  for (const auto& touch : touches) director.dispatchTouch(touch.kind, touch.point);
+  for (const auto& event : input) {
+    if (event.isKey()) {
+      pressKey(event.key, keys);
+    } else {
+      director.dispatchTouch(event.kind, event.point);
+    }
+  }
   platform::deliverPendingCallbacks();
   director.step(FRAME_SECONDS);
   if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());

@@ -1,7 +1,7 @@
 #pragma once
-// One frame of the game, in the fixed order: the frame's input events, the callbacks the platform has
-// delivered, then the director's step (timers, delayed calls, ticks, actions, a pending scene change).
-// Drawing is left to the caller.
+// One frame of the game, in the fixed order: the frame's input events (touches and keys), the callbacks the
+// platform has delivered, then the director's step (timers, delayed calls, ticks, actions, a pending scene
+// change). Drawing is left to the caller.
 
 #include "app/TouchFrames.h"
 #include "engine/Texture.h"
@@ -9,8 +9,10 @@
 namespace app {
 
 class FrameProfile;
+class HostKeys;
 
-void runFrame(const FrameTouches& touches);
+// Key presses go to the host's keys first, when given.
+void runFrame(const FrameInput& input, HostKeys* keys = nullptr);
 
 // Draws the running scene into a texture of the frame's pixel size.
 engine::TexturePtr drawFrame();

@@ -35,21 +35,21 @@ class ShownFrames {
 
 }  // namespace
 
-RunOutcome runHeadless(ScriptRunner* script, const std::function<void()>& afterFrame) {
+RunOutcome runHeadless(ScriptRunner* script, HostKeys& keys, const std::function<void()>& afterFrame) {
   auto& director = engine::Director::getInstance();
   ShownFrames shown;
   if (!script) {
     for (int64_t frame = 0; frame < HEADLESS_DEFAULT_FRAMES && !director.hasEnded(); ++frame) {
       holdForRequests();
-      runFrame({});
+      runFrame({}, &keys);
       shown.draw();
       if (afterFrame) afterFrame();
     }
     return {};
   }
-  FrameTouches touches;
+  FrameInput input;
   while (!director.hasEnded()) {
-    switch (script->beforeFrame(touches)) {
+    switch (script->beforeFrame(input)) {
       case ScriptRunner::Next::Frame:
         break;
       case ScriptRunner::Next::Finished:
@@ -59,7 +59,7 @@ RunOutcome runHeadless(ScriptRunner* script, const std::function<void()>& afterF
         return {EXIT_BAD_INPUT, script->failure()};
     }
     holdForRequests();
-    runFrame(touches);
+    runFrame(input, &keys);
     shown.draw();
     if (afterFrame) afterFrame();
     if (!script->afterFrame()) return {EXIT_BAD_INPUT, script->failure()};

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/HostKeys.h"
 #include "app/RunOutcome.h"
 #include "app/ScriptRunner.h"
 
@@ -13,6 +14,6 @@ namespace app {
 constexpr double REQUEST_WAIT_SECONDS = 60;
 
 // `script` may be null. `afterFrame` runs after every frame (the host flushes its files there).
-RunOutcome runHeadless(ScriptRunner* script, const std::function<void()>& afterFrame);
+RunOutcome runHeadless(ScriptRunner* script, HostKeys& keys, const std::function<void()>& afterFrame);
 
 }  // namespace app

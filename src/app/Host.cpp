@@ -12,6 +12,7 @@
 #include "app/FrameStep.h"
 #include "app/GameStart.h"
 #include "app/HeadlessRunner.h"
+#include "app/HostKeys.h"
 #include "app/HostScriptActions.h"
 #include "app/LogFile.h"
 #include "app/SceneCatalogue.h"
@@ -143,6 +144,7 @@ int runHost(const std::vector<std::string>& args) {
   if (options.parentalGate) parental_gate::setOn(*options.parentalGate);
   captions::setOn(options.captions);
 
+  HostKeys keys(window ? window->fullscreenSwitch() : HostKeys::FullscreenSwitch{});
   RunOutcome outcome;
   const auto flush = [&] {
     trace.flush();
@@ -151,9 +153,9 @@ int runHost(const std::vector<std::string>& args) {
   if (!startFirstScene(options)) {
     outcome = {EXIT_NOT_STARTED, "the game could not start"};
   } else if (window) {
-    outcome = window->run(script.get(), flush);
+    outcome = window->run(script.get(), keys, flush);
   } else {
-    outcome = runHeadless(script.get(), flush);
+    outcome = runHeadless(script.get(), keys, flush);
   }
 
   // Scenes go first: their clean-up may still call the platform.

@@ -9,14 +9,14 @@ namespace app {
 
 class MouseTouch {
  public:
-  void press(engine::Vec2 world, FrameTouches& out);
-  void motion(engine::Vec2 world, bool buttonHeld, FrameTouches& out);
-  void release(engine::Vec2 world, FrameTouches& out);
-  void focusLost(FrameTouches& out);
+  void press(engine::Vec2 world, FrameInput& out);
+  void motion(engine::Vec2 world, bool buttonHeld, FrameInput& out);
+  void release(engine::Vec2 world, FrameInput& out);
+  void focusLost(FrameInput& out);
   bool isDown() const { return _down; }
 
  private:
-  void cancel(FrameTouches& out);
+  void cancel(FrameInput& out);
 
   bool _down = false;
   engine::Vec2 _last;  // where the open touch was last seen

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/KeyName.h"
 #include "engine/NumberParser.h"
 
 namespace app {
@@ -101,7 +102,7 @@ ScriptCommand parseLine(const std::string& content) {
       {"wait", CommandKind::Wait}, {"down", CommandKind::Down}, {"move", CommandKind::Move},
       {"up", CommandKind::Up},     {"tap", CommandKind::Tap},   {"drag", CommandKind::Drag},
       {"shot", CommandKind::Shot}, {"dump", CommandKind::Dump}, {"answer", CommandKind::Answer},
-      {"quit", CommandKind::Quit},
+      {"key", CommandKind::Key},   {"quit", CommandKind::Quit},
   };
   const auto split = content.find_first_of(" \t");
   const std::string name = content.substr(0, split);
@@ -136,6 +137,13 @@ ScriptCommand parseLine(const std::string& content) {
                         (cmd.kind == CommandKind::Answer ? "a button name" : "a file")};
       cmd.text = rest;
       return cmd;
+    case CommandKind::Key: {
+      if (rest.empty()) throw LineError{"'key' needs a key name (such as escape, f11, c, ctrl+z)"};
+      const auto key = normalKeyName(rest);
+      if (!key) throw LineError{"unknown key '" + rest + "' (such as escape, f11, c, ctrl+z)"};
+      cmd.text = *key;
+      return cmd;
+    }
     case CommandKind::Quit:
       break;
   }
@@ -165,6 +173,8 @@ const char* commandName(CommandKind kind) {
       return "dump";
     case CommandKind::Answer:
       return "answer";
+    case CommandKind::Key:
+      return "key";
     case CommandKind::Quit:
       return "quit";
   }

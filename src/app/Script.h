@@ -24,7 +24,7 @@ using ScriptPoint = std::variant<engine::Vec2, ImageRef>;
 // headless run gets through them.
 constexpr double MAX_SCRIPT_SECONDS = 3600;
 
-enum class CommandKind { Wait, Down, Move, Up, Tap, Drag, Shot, Dump, Answer, Quit };
+enum class CommandKind { Wait, Down, Move, Up, Tap, Drag, Shot, Dump, Answer, Key, Quit };
 const char* commandName(CommandKind kind);
 
 struct ScriptCommand {
@@ -32,7 +32,7 @@ struct ScriptCommand {
   int line = 0;          // 1-based line in the script file
   double seconds = 0;    // wait, drag
   ScriptPoint from, to;  // from: down/move/up/tap/drag; to: drag
-  std::string text;      // shot and dump: the file; answer: the button
+  std::string text;      // shot and dump: the file; answer: the button; key: the key's name
 };
 
 struct ScriptError {

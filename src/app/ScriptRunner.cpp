@@ -11,6 +11,7 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string scri
 ScriptRunner::Next ScriptRunner::fail(int line, const std::string& message) {
   _failure = _name + ":" + std::to_string(line) + ": " + message;
   _pendingFrames = {};
+  _pendingKey.reset();
   _pendingWait = 0;
   _over = Next::Failed;
   return Next::Failed;
@@ -64,6 +65,9 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
       _actions.answer(cmd.text);
       _answers.push_back({cmd.line, cmd.text});
       return true;
+    case CommandKind::Key:
+      _pendingKey = cmd.text;
+      return true;
     case CommandKind::Quit:
       _over = Next::Quit;
       return true;
@@ -71,11 +75,16 @@ bool ScriptRunner::start(const ScriptCommand& cmd) {
   return true;
 }
 
-ScriptRunner::Next ScriptRunner::beforeFrame(FrameTouches& touches) {
-  touches.clear();
+ScriptRunner::Next ScriptRunner::beforeFrame(FrameInput& input) {
+  input.clear();
   while (!_over) {
     if (!_pendingFrames.empty()) {
-      touches = _pendingFrames.take();
+      input = _pendingFrames.take();
+      return Next::Frame;
+    }
+    if (_pendingKey) {
+      input.push_back(InputEvent::keyPress(std::move(*_pendingKey)));
+      _pendingKey.reset();
       return Next::Frame;
     }
     if (_pendingWait > 0) {

@@ -32,8 +32,8 @@ class ScriptRunner {
 
   ScriptRunner(std::vector<ScriptCommand> commands, std::string scriptName, ScriptActions& actions);
 
-  // Runs commands until one needs a frame; fills the touches of that frame.
-  Next beforeFrame(FrameTouches& touches);
+  // Runs commands until one needs a frame; fills the input events of that frame.
+  Next beforeFrame(FrameInput& input);
   // Checks what the frame did to the script's answers; false when the run must fail.
   bool afterFrame();
   // "script.txt:3: message", when beforeFrame() or afterFrame() failed.
@@ -50,6 +50,7 @@ class ScriptRunner {
   ScriptActions& _actions;
   size_t _next = 0;
   TouchFrames _pendingFrames;
+  std::optional<std::string> _pendingKey;
   int64_t _pendingWait = 0;
   struct QueuedAnswer {
     int line;

@@ -28,7 +28,7 @@ TouchFrames::TouchFrames(CommandKind kind, engine::Vec2 from, engine::Vec2 to, d
   }
 }
 
-FrameTouches TouchFrames::take() {
+FrameInput TouchFrames::take() {
   if (empty()) return {};
   const int64_t k = _next++;
   switch (_kind) {

@@ -1,7 +1,8 @@
 #pragma once
-// How the script's touch commands spread over frames.
+// A frame's input events, and how the script's touch commands spread over frames.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/Script.h"
@@ -9,12 +10,21 @@
 
 namespace app {
 
-struct TouchEvent {
+// A touch, or a key press when key is not empty (kind and point are then unused).
+struct InputEvent {
+  InputEvent(engine::TouchKind touchKind, engine::Vec2 at) : kind(touchKind), point(at) {}
+  static InputEvent keyPress(std::string name) {
+    InputEvent press(engine::TouchKind::Began, {});
+    press.key = std::move(name);
+    return press;
+  }
   engine::TouchKind kind;
   engine::Vec2 point;
-  bool operator==(const TouchEvent&) const = default;
+  std::string key;
+  bool isKey() const { return !key.empty(); }
+  bool operator==(const InputEvent&) const = default;
 };
-using FrameTouches = std::vector<TouchEvent>;
+using FrameInput = std::vector<InputEvent>;
 
 // The frames of a down, move, up, tap or drag whose points are known, one a frame, made as they are
 // taken: a long drag is never held whole.
@@ -24,7 +34,7 @@ class TouchFrames {
   TouchFrames(CommandKind kind, engine::Vec2 from, engine::Vec2 to = {}, double seconds = 0);
   bool empty() const { return _next >= _count; }
   int64_t size() const { return _count - _next; }
-  FrameTouches take();
+  FrameInput take();
 
  private:
   CommandKind _kind = CommandKind::Quit;

@@ -8,7 +8,8 @@
 #include "app/Clock.h"
 #include "app/FrameStep.h"
 #include "app/GameStart.h"
-#include "app/MouseTouch.h"
+#include "app/HostKeys.h"
+#include "app/WindowInput.h"
 #include "engine/Director.h"
 
 namespace app {
@@ -19,6 +20,8 @@ namespace {
 constexpr int MAX_CATCH_UP_STEPS = 3;
 // Room left for the title bar and panels when fitting the screen.
 constexpr int SCREEN_MARGIN = 80;
+// A window resized smaller than this shows nothing one can play.
+constexpr int MIN_WINDOW_SIDE = 100;
 
 }  // namespace
 
@@ -45,7 +48,7 @@ struct Window::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* streaming = nullptr;
   engine::TexturePtr picture;
-  MouseTouch mouse;
+  WindowInput input{[this](int x, int y) { return toWorld(x, y); }};
   bool captured = false;
   bool videoStarted = false;
 
@@ -76,8 +79,8 @@ struct Window::Impl {
     SDL_RenderPresent(renderer);
   }
 
-  // Mouse events become touches of the next frame; returns false when the window was closed.
-  bool pollEvents(FrameTouches& touches) {
+  // Window events; mouse and key events queue in the input. False when the window was closed.
+  bool pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -87,23 +90,15 @@ struct Window::Impl {
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) applicationDidEnterBackground();
           if (e.window.event == SDL_WINDOWEVENT_RESTORED) applicationWillEnterForeground();
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mouse.focusLost(touches);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) mouse.press(toWorld(e.button.x, e.button.y), touches);
-          break;
-        case SDL_MOUSEMOTION:
-          mouse.motion(toWorld(e.motion.x, e.motion.y), e.motion.state & SDL_BUTTON_LMASK, touches);
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) mouse.release(toWorld(e.button.x, e.button.y), touches);
+          input.take(e);  // a lost focus cancels the open touch
           break;
         default:
+          input.take(e);
           break;
       }
     }
     // Drags may leave the window; the capture ends with the touch.
-    if (mouse.isDown() != captured) SDL_CaptureMouse((captured = mouse.isDown()) ? SDL_TRUE : SDL_FALSE);
+    if (input.touching() != captured) SDL_CaptureMouse((captured = input.touching()) ? SDL_TRUE : SDL_FALSE);
     return true;
   }
 
@@ -116,6 +111,13 @@ Window::Window() : _impl(std::make_unique<Impl>()) {}
 Window::~Window() = default;
 
 void* Window::nativeHandle() const { return _impl->window; }
+
+HostKeys::FullscreenSwitch Window::fullscreenSwitch() {
+  return [this](bool on) {
+    // The desktop's own mode: no mode change, and the frame is letterboxed as in any window size.
+    return SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  };
+}
 
 bool Window::open(const FrameGeometry& frame, std::optional<double> zoom, std::string& message) {
   Impl& s = *_impl;
@@ -142,6 +144,7 @@ bool Window::open(const FrameGeometry& frame, std::optional<double> zoom, std::s
     message = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
+  SDL_SetWindowMinimumSize(s.window, MIN_WINDOW_SIDE, MIN_WINDOW_SIDE);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
@@ -160,26 +163,24 @@ bool Window::open(const FrameGeometry& frame, std::optional<double> zoom, std::s
   return true;
 }
 
-RunOutcome Window::run(ScriptRunner* script, const std::function<void()>& afterFrame) {
+RunOutcome Window::run(ScriptRunner* script, HostKeys& keys, const std::function<void()>& afterFrame) {
   Impl& s = *_impl;
   auto& director = engine::Director::getInstance();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last = SDL_GetPerformanceCounter();
   double accumulator = FRAME_SECONDS;  // the first frame runs at once
-  FrameTouches mouse, touches, scripted;
+  FrameInput input, scripted;
   while (true) {
-    if (!s.pollEvents(mouse)) return {};
+    if (!s.pollEvents()) return {};
     const uint64_t now = SDL_GetPerformanceCounter();
     accumulator += static_cast<double>(now - last) / frequency;
     last = now;
     int steps = 0;
     while (accumulator >= FRAME_SECONDS && steps < MAX_CATCH_UP_STEPS) {
-      touches.swap(mouse);
-      mouse.clear();
+      scripted.clear();
       if (script) {
         switch (script->beforeFrame(scripted)) {
           case ScriptRunner::Next::Frame:
-            touches.insert(touches.end(), scripted.begin(), scripted.end());
             break;
           case ScriptRunner::Next::Finished:
             script = nullptr;  // the window stays open for the player
@@ -190,8 +191,9 @@ RunOutcome Window::run(ScriptRunner* script, const std::function<void()>& afterF
             return {EXIT_BAD_INPUT, script->failure()};
         }
       }
-      runFrame(touches);
-      touches.clear();
+      // The player's events wait while the script has one for this frame.
+      input = scripted.empty() ? s.input.nextFrame() : scripted;
+      runFrame(input, &keys);
       if (afterFrame) afterFrame();
       if (script && !script->afterFrame()) return {EXIT_BAD_INPUT, script->failure()};
       if (director.hasEnded()) return {};

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window: shows the frame scaled to fit (or by --zoom), turns the left mouse button into
-// the single touch, and runs the fixed clock against real time. Closing the window ends the game.
+// The desktop window: shows the frame scaled to fit (or by --zoom), letterboxed in any window size and
+// in fullscreen, turns the left mouse button into the single touch and keys into key presses, and runs
+// the fixed clock against real time. Closing the window ends the game.
 
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/HostKeys.h"
 #include "app/RunOutcome.h"
 #include "app/ScriptRunner.h"
 
@@ -34,8 +36,11 @@ class Window {
   // The SDL_Window, for the platform's message boxes.
   void* nativeHandle() const;
 
+  // What F11 and Escape switch.
+  HostKeys::FullscreenSwitch fullscreenSwitch();
+
   // Runs until the window closes, the script quits or fails, or the game ends.
-  RunOutcome run(ScriptRunner* script, const std::function<void()>& afterFrame);
+  RunOutcome run(ScriptRunner* script, HostKeys& keys, const std::function<void()>& afterFrame);
 
  private:
   struct Impl;

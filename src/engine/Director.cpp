@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Errors.h"
+#include "engine/Keyboard.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 
@@ -63,6 +64,7 @@ void Director::reset() {
   d._frames = 0;
   d._sceneStarted = nullptr;
   d._scheduler = std::make_unique<Scheduler>();
+  Keyboard::reset();
   clearErrorReports();  // its memory is in frames, which start again at 0
 }
 

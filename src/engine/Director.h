@@ -31,7 +31,8 @@ using TouchHandler = std::function<bool(TouchKind kind, Vec2 world)>;
 class Director {
  public:
   static Director& getInstance();
-  // Ends everything and restores the defaults (frame 640 x 1136, one pixel a point).
+  // Ends everything and restores the defaults (frame 640 x 1136, one pixel a point); the keyboard's
+  // handlers go too.
   static void reset();
 
   // --- frame and visible area ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "engine/Actions.h"
 #include "engine/Errors.h"
+#include "engine/Keyboard.h"
 #include "platform/AudioEngine.h"
 #include "platform/Utils.h"
 
@@ -66,6 +67,28 @@ void ButtonLayer::takeLayoutImage(const engine::NodePtr& image) {
 
 void ButtonLayer::fireClick() {
   if (auto handler = clickHandler) engine::guard([&] { handler(*this); });
+}
+
+bool ButtonLayer::press() {
+  if (!isTouchEnabled || !isVisible() || touchHasBegan) return false;
+  auto keep = shared_from_this();
+  const engine::Size size = getContentSize();
+  const engine::Vec2 centre = convertToWorldSpace({size.width / 2, size.height / 2});
+  onTouch("began", centre.x, centre.y);
+  onTouch("ended", centre.x, centre.y);
+  return true;
+}
+
+void ButtonLayer::pressOnKey(const std::string& key, const std::string& what) {
+  std::weak_ptr<ButtonLayer> weak = std::static_pointer_cast<ButtonLayer>(shared_from_this());
+  engine::Keyboard::getInstance().addKeyHandler(
+      key,
+      [weak, what]() -> std::optional<std::string> {
+        auto button = weak.lock();
+        if (!button || !button->press()) return std::nullopt;
+        return what;
+      },
+      shared_from_this());
 }
 
 void ButtonLayer::doTouchAnimation() {

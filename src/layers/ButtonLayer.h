@@ -56,6 +56,13 @@ class ButtonLayer : public SpriteLayer {
   // Calls clickHandler with this button, guarded.
   void fireClick();
 
+  // A tap at the button's centre, as a finger's would be: sound, pop, click, tap handler. False when the
+  // button takes no touch now (disabled, hidden, or held by a finger).
+  bool press();
+  // Presses the button on the desktop key while the button is on screen; `what` names the press for the
+  // host's trace ("popup closed").
+  void pressOnKey(const std::string& key, const std::string& what);
+
  protected:
   virtual void doTouchAnimation();
   bool doTouchBegan(float x, float y) override;

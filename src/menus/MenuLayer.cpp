@@ -3,6 +3,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Errors.h"
+#include "engine/Keyboard.h"
 #include "engine/RenderTexture.h"
 #include "menus/MoreGamesUI.h"
 #include "menus/config_popup.h"
@@ -100,7 +101,21 @@ ButtonLayerPtr MenuLayer::addButton(int type, const ImageSource& normal, const I
   button->isTouchEnabled = info.isFixed;
   if (!info.closeMenuAfterClick) button->minClickInterval = defaultClickInterval;
   // Not again while the buttons are still moving, so they never turn back in mid-flight.
-  if (type == typeMenu) button->minClickInterval = menuExpandSpeed + 0.1f;
+  if (type == typeMenu) {
+    button->minClickInterval = menuExpandSpeed + 0.1f;
+    // Escape on the desktop closes the open menu as its button does.
+    std::weak_ptr<engine::Node> weakMenu = weak_from_this();
+    std::weak_ptr<ButtonLayer> weakButton = button;
+    engine::Keyboard::getInstance().addKeyHandler(
+        "escape",
+        [weakMenu, weakButton]() -> std::optional<std::string> {
+          auto menu = std::static_pointer_cast<MenuLayer>(weakMenu.lock());
+          auto menuButton = weakButton.lock();
+          if (!menu || !menuButton || !menu->isExpanded || !menuButton->press()) return std::nullopt;
+          return "menu closed";
+        },
+        button);
+  }
   return button;
 }
 

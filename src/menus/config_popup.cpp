@@ -77,6 +77,19 @@ LayoutEntry _button(engine::Vec2 at, int z, int touch, std::string image, std::s
   return entry;
 }
 
+// The popup's close button; Escape on the desktop presses it, so the popup closes with its own sound.
+LayoutEntry _closeButton(engine::Vec2 at, int z, int touch, std::string image, PopupDismissFunc dismiss,
+                         int tag = 0) {
+  LayoutEntry entry = _button(
+      at, z, touch, std::move(image), _CLOSE_SOUND,
+      [dismiss = std::move(dismiss)](ButtonLayer&) { dismiss(); }, tag);
+  entry.attributes = [configureButton = entry.attributes](Layer& layer) {
+    configureButton(layer);
+    static_cast<ButtonLayer&>(layer).pressOnKey("escape", "popup closed");
+  };
+  return entry;
+}
+
 // --- more games ----------------------------------------------------------------------------------------
 
 constexpr int _Z_MG_BG = 1;
@@ -272,8 +285,7 @@ LayerPtr createRateUs(PopupDismissFunc dismiss) {
     });
   };
   bg->layout({
-      _button(at.close, 2, 1, _brandPath("menu/rateus/%s/close.png"), _CLOSE_SOUND,
-              [dismiss](ButtonLayer&) { dismiss(); }),
+      _closeButton(at.close, 2, 1, _brandPath("menu/rateus/%s/close.png"), dismiss),
       _button(at.rate, 3, 1, _brandPath("menu/rateus/%s/rate.png"), _CLICK_SOUND, rate),
   });
   return popup;
@@ -287,9 +299,7 @@ LayerPtr createMoreGames(PopupDismissFunc dismiss, const nlohmann::json& catalog
   bg->setPosition(__G__canvasSize.width / 2, __G__canvasSize.height / 2);
   popup->addChild(bg, _Z_MG_BG, _TAG_MG_BG);
   popup->addToTouchResponders(bg);
-  bg->layout({_button(
-      at.close, 2, 10, "moregames/close.png", _CLOSE_SOUND, [dismiss](ButtonLayer&) { dismiss(); },
-      _TAG_MG_CLOSE)});
+  bg->layout({_closeButton(at.close, 2, 10, "moregames/close.png", dismiss, _TAG_MG_CLOSE)});
 
   const engine::Size bgSize = bg->getContentSize();
   const nlohmann::json* apps = nullptr;
@@ -374,7 +384,7 @@ LayerPtr createSaveImage(engine::RenderTexturePtr snapshot, PopupDismissFunc dis
       frame,
       _button(at.save, 2, 1, "menu/share/2.png", _CLICK_SOUND,
               [weakPicture, dismiss](ButtonLayer&) { _savePicture(weakPicture, dismiss); }),
-      _button(at.close, 2, 1, "menu/share/1.png", _CLOSE_SOUND, [dismiss](ButtonLayer&) { dismiss(); }),
+      _closeButton(at.close, 2, 1, "menu/share/1.png", dismiss),
   });
   return popup;
 }

@@ -7,7 +7,7 @@
 namespace app {
 namespace {
 
-std::string kinds(const FrameTouches& touches) {
+std::string kinds(const FrameInput& touches) {
   std::string out;
   for (const auto& t : touches) out += std::string(engine::touchKindName(t.kind)) + " ";
   return out;
@@ -15,7 +15,7 @@ std::string kinds(const FrameTouches& touches) {
 
 TEST(MouseTouch, APressDragAndReleaseIsOneTouch) {
   MouseTouch mouse;
-  FrameTouches out;
+  FrameInput out;
   mouse.press({1, 1}, out);
   mouse.press({9, 9}, out);  // another button's press while held
   mouse.motion({2, 2}, true, out);
@@ -28,15 +28,18 @@ TEST(MouseTouch, APressDragAndReleaseIsOneTouch) {
 TEST(MouseTouch, ALostReleaseCancelsTheOpenTouchWhereItWasLastSeen) {
   struct Case {
     const char* name;
-    void (*lose)(MouseTouch&, FrameTouches&);
+    void (*lose)(MouseTouch&, FrameInput&);
   };
   const Case cases[] = {
-      {"focus lost", [](MouseTouch& m, FrameTouches& out) { m.focusLost(out); }},
-      {"motion with the button up", [](MouseTouch& m, FrameTouches& out) { m.motion({7, 7}, false, out); }},
+      {"focus lost", [](MouseTouch& m, FrameInput& out) { m.focusLost(out); }},
+      {"motion with the button up",
+       [](MouseTouch& m, FrameInput& out) {
+         m.motion({7, 7}, false, out);
+       }},
   };
   for (const auto& c : cases) {
     MouseTouch mouse;
-    FrameTouches out;
+    FrameInput out;
     mouse.press({1, 1}, out);
     mouse.motion({5, 6}, true, out);
     c.lose(mouse, out);

@@ -35,7 +35,7 @@ struct FakeActions : ScriptActions {
 };
 
 struct Played {
-  std::vector<FrameTouches> frames;
+  std::vector<FrameInput> frames;
   ScriptRunner::Next end;
   std::string failure;
 };
@@ -45,7 +45,7 @@ Played play(const std::string& text, FakeActions& actions) {
   EXPECT_FALSE(parsed.error);
   ScriptRunner runner(parsed.commands, "s.txt", actions);
   Played out;
-  FrameTouches touches;
+  FrameInput touches;
   while ((out.end = runner.beforeFrame(touches)) == ScriptRunner::Next::Frame) {
     out.frames.push_back(touches);
     if (!runner.afterFrame()) {
@@ -62,14 +62,14 @@ TEST(ScriptRunner, DragIsADownThenOneMoveAFrameEndingExactlyThereThenAnUp) {
   // 0.1 s is 6 frames of moves.
   auto p = play("drag 0 0 60 30 0.1", actions);
   ASSERT_EQ(p.frames.size(), 8u);
-  EXPECT_EQ(p.frames[0], (FrameTouches{{TouchKind::Began, {0, 0}}}));
+  EXPECT_EQ(p.frames[0], (FrameInput{{TouchKind::Began, {0, 0}}}));
   for (int k = 1; k <= 6; ++k) {
     ASSERT_EQ(p.frames[k].size(), 1u);
     EXPECT_EQ(p.frames[k][0].kind, TouchKind::Moved);
     EXPECT_FLOAT_EQ(p.frames[k][0].point.x, 10.0f * k);
     EXPECT_FLOAT_EQ(p.frames[k][0].point.y, 5.0f * k);
   }
-  EXPECT_EQ(p.frames[7], (FrameTouches{{TouchKind::Ended, {60, 30}}}));
+  EXPECT_EQ(p.frames[7], (FrameInput{{TouchKind::Ended, {60, 30}}}));
   EXPECT_EQ(p.end, ScriptRunner::Next::Finished);
 }
 
@@ -91,32 +91,33 @@ TEST(ScriptRunner, TheLongestDragIsMadeFrameByFrame) {
   ASSERT_FALSE(parsed.error) << parsed.error->message;
   TouchFrames drag(CommandKind::Drag, {0, 0}, {216000, 0}, parsed.commands[0].seconds);
   EXPECT_EQ(drag.size(), 216002);
-  EXPECT_EQ(drag.take(), (FrameTouches{{TouchKind::Began, {0, 0}}}));
-  EXPECT_EQ(drag.take(), (FrameTouches{{TouchKind::Moved, {1, 0}}}));
+  EXPECT_EQ(drag.take(), (FrameInput{{TouchKind::Began, {0, 0}}}));
+  EXPECT_EQ(drag.take(), (FrameInput{{TouchKind::Moved, {1, 0}}}));
   while (drag.size() > 1) drag.take();
-  EXPECT_EQ(drag.take(), (FrameTouches{{TouchKind::Ended, {216000, 0}}}));
+  EXPECT_EQ(drag.take(), (FrameInput{{TouchKind::Ended, {216000, 0}}}));
   EXPECT_TRUE(drag.empty());
   EXPECT_TRUE(drag.take().empty());
 }
 
 TEST(ScriptRunner, TouchCommandsAndWaitsTakeTheirFrames) {
   FakeActions actions;
-  auto p = play("tap 5 6\nwait 0.05\ndown 1 1\nmove 2 2\nup 3 3\nwait 0\nwait 0.008\n", actions);
-  // tap: 2 frames; wait 0.05: 3; down, move, up: 1 each; wait 0: none; wait 0.008 rounds to 0.
-  ASSERT_EQ(p.frames.size(), 8u);
-  EXPECT_EQ(p.frames[0], (FrameTouches{{TouchKind::Began, {5, 6}}}));
-  EXPECT_EQ(p.frames[1], (FrameTouches{{TouchKind::Ended, {5, 6}}}));
+  auto p = play("tap 5 6\nwait 0.05\ndown 1 1\nmove 2 2\nup 3 3\nwait 0\nwait 0.008\nkey Escape\n", actions);
+  // tap: 2 frames; wait 0.05: 3; down, move, up: 1 each; wait 0: none; wait 0.008 rounds to 0; key: 1.
+  ASSERT_EQ(p.frames.size(), 9u);
+  EXPECT_EQ(p.frames[0], (FrameInput{{TouchKind::Began, {5, 6}}}));
+  EXPECT_EQ(p.frames[1], (FrameInput{{TouchKind::Ended, {5, 6}}}));
   EXPECT_TRUE(p.frames[2].empty() && p.frames[3].empty() && p.frames[4].empty());
-  EXPECT_EQ(p.frames[5], (FrameTouches{{TouchKind::Began, {1, 1}}}));
-  EXPECT_EQ(p.frames[6], (FrameTouches{{TouchKind::Moved, {2, 2}}}));
-  EXPECT_EQ(p.frames[7], (FrameTouches{{TouchKind::Ended, {3, 3}}}));
+  EXPECT_EQ(p.frames[5], (FrameInput{{TouchKind::Began, {1, 1}}}));
+  EXPECT_EQ(p.frames[6], (FrameInput{{TouchKind::Moved, {2, 2}}}));
+  EXPECT_EQ(p.frames[7], (FrameInput{{TouchKind::Ended, {3, 3}}}));
+  EXPECT_EQ(p.frames[8], FrameInput{InputEvent::keyPress("escape")});
 }
 
 TEST(ScriptRunner, InstantCommandsRunBetweenFramesAndQuitEndsTheScript) {
   FakeActions actions;
   auto parsed = parseScript("shot a.png\ntap 1 1\ndump t.txt\nanswer OK\nquit\nshot never.png\n");
   ScriptRunner runner(parsed.commands, "s.txt", actions);
-  FrameTouches touches;
+  FrameInput touches;
   EXPECT_EQ(runner.beforeFrame(touches), ScriptRunner::Next::Frame);
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"shot a.png"}));
   EXPECT_EQ(runner.beforeFrame(touches), ScriptRunner::Next::Frame);
@@ -129,14 +130,14 @@ TEST(ScriptRunner, ImagePointsAreFoundWhenTheCommandRuns) {
   FakeActions actions;
   auto parsed = parseScript("wait 0.0167\ntap @ball.png#2\n");
   ScriptRunner runner(parsed.commands, "s.txt", actions);
-  FrameTouches touches;
+  FrameInput touches;
   ASSERT_EQ(runner.beforeFrame(touches), ScriptRunner::Next::Frame);  // the wait; nothing looked up yet
   actions.images["ball.png#2"] = {7, 8};
   ASSERT_EQ(runner.beforeFrame(touches), ScriptRunner::Next::Frame);
-  EXPECT_EQ(touches, (FrameTouches{{TouchKind::Began, {7, 8}}}));
+  EXPECT_EQ(touches, (FrameInput{{TouchKind::Began, {7, 8}}}));
   actions.images["ball.png#2"] = {70, 80};  // moved meanwhile: the tap's up stays where its down was
   ASSERT_EQ(runner.beforeFrame(touches), ScriptRunner::Next::Frame);
-  EXPECT_EQ(touches, (FrameTouches{{TouchKind::Ended, {7, 8}}}));
+  EXPECT_EQ(touches, (FrameInput{{TouchKind::Ended, {7, 8}}}));
 }
 
 TEST(ScriptRunner, FailuresNameTheScriptLine) {

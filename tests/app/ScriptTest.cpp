@@ -43,6 +43,23 @@ TEST(Script, ParsesEachCommand) {
   EXPECT_EQ(only("quit").kind, CommandKind::Quit);
 }
 
+TEST(Script, KeysAreNamedInOneLowerCaseFormWithModifiersFirst) {
+  const std::pair<const char*, const char*> keys[] = {
+      {"key ctrl+q", "ctrl+q"},
+      {"key Escape", "escape"},
+      {"key f11", "f11"},
+      {"key F1", "f1"},
+      {"key c", "c"},
+      {"key 7", "7"},
+      {"key ctrl+shift+z", "ctrl+shift+z"},
+  };
+  for (auto [text, name] : keys) {
+    auto c = only(text);
+    EXPECT_EQ(c.kind, CommandKind::Key) << text;
+    EXPECT_EQ(c.text, name) << text;
+  }
+}
+
 TEST(Script, ImagePointsStandForNodesWithAnIndexFromTheFront) {
   EXPECT_EQ(std::get<ImageRef>(only("tap @home/2.png").from), (ImageRef{"home/2.png", 1}));
   EXPECT_EQ(std::get<ImageRef>(only("tap @home/2.png#3").from), (ImageRef{"home/2.png", 3}));
@@ -95,6 +112,14 @@ TEST(Script, BadLinesGiveTheLineNumberAndWhatIsWrong) {
       {"dump   # nothing", "'dump' needs a file"},
       {"answer", "'answer' needs a button name"},
       {"quit now", "unexpected 'now' after 'quit'"},
+      {"key", "'key' needs a key name"},
+      {"key ctrl+", "unknown key 'ctrl+'"},
+      {"key f13", "unknown key 'f13'"},
+      {"key f01", "unknown key"},
+      {"key shift+ctrl+z", "unknown key"},
+      {"key hyper+a", "unknown key"},
+      {"key ab", "unknown key"},
+      {"key ctrl q", "unknown key 'ctrl q'"},
       {"tap @", "missing image path"},
       {"tap @#2", "missing image path"},
       {"tap @a.png#0", "bad index in '@a.png#0'"},
