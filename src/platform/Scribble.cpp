@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-
 namespace platform {
 
 namespace {
@@ -91,19 +90,60 @@ void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* render
   if (!renderTexture || !_brush || !_brush->getTexture()) return;
   if (_type == eScribbleBrushTypeBrush && (!targetSprite || !targetSprite->getTexture())) return;
   engine::Texture& canvas = renderTexture->getTexture();
-  const int width = canvas.getPixelsWide(), height = canvas.getPixelsHigh();
   const float f = canvas.getPixelsPerPoint();
 
   // The render texture's sprite spans the canvas, so its node space is the canvas in points.
   const engine::Vec2 local = renderTexture->getSprite()->convertToNodeSpace(worldPoint);
-  const float centreX = local.x * f, centreY = height - local.y * f;  // pixels, y down
+  const float x = local.x * f, y = canvas.getPixelsHigh() - local.y * f;  // pixels, y down
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
 
-  const engine::Texture& brushTexture = *_brush->getTexture();
-  const PixelRect source = _pixelRect(_brush->getTextureRect(), brushTexture, brushTexture.getPixelsPerPoint());
   const engine::Size size = _brush->getContentSize();
   const int dabW = static_cast<int>(std::lround(size.width * std::fabs(_brush->getScaleX()) * f));
   const int dabH = static_cast<int>(std::lround(size.height * std::fabs(_brush->getScaleY()) * f));
-  if (dabW <= 0 || dabH <= 0 || source.w <= 0 || source.h <= 0) return;
+  if (dabW <= 0 || dabH <= 0) return;
+
+  auto trail = std::find_if(_trails.begin(), _trails.end(),
+                            [&](const Trail& t) { return t.canvas == &canvas && t.type == _type; });
+  if (trail == _trails.end()) {
+    _trails.push_back({&canvas, _type, x, y});
+    _dab(targetSprite, canvas, x, y, dabW, dabH);
+    return;
+  }
+  // Evenly along the way, no further apart than the spacing, the last dab on the point itself: a finger
+  // held still or barely moving keeps rubbing, as a cloth does.
+  const float spacing = std::max(1.0f, DAB_SPACING * static_cast<float>(std::min(dabW, dabH)));
+  const float dx = x - trail->x, dy = y - trail->y;
+  const double dabs = std::max(1.0, std::ceil(std::hypot(double{dx}, double{dy}) / spacing));
+  // Only the stretch of the way over the canvas (and a dab around it) is worth its dabs, however far
+  // the points lie.
+  double from = 0, to = 1;
+  const auto clip = [&](double start, double delta, double low, double high) {
+    if (delta == 0) return start >= low && start <= high;
+    double t0 = (low - start) / delta, t1 = (high - start) / delta;
+    if (t0 > t1) std::swap(t0, t1);
+    from = std::max(from, t0);
+    to = std::min(to, t1);
+    return from <= to;
+  };
+  trail->x = x;
+  trail->y = y;
+  if (!clip(x - dx, dx, -dabW, canvas.getPixelsWide() + dabW) ||
+      !clip(y - dy, dy, -dabH, canvas.getPixelsHigh() + dabH))
+    return;
+  for (double k = std::max(1.0, std::ceil(from * dabs)); k <= std::floor(to * dabs); ++k) {
+    const float along = static_cast<float>(k / dabs);
+    _dab(targetSprite, canvas, x - dx * (1 - along), y - dy * (1 - along), dabW, dabH);
+  }
+}
+
+void Scribble::_dab(engine::Sprite* targetSprite, engine::Texture& canvas, float centreX, float centreY,
+                    int dabW, int dabH) {
+  const int width = canvas.getPixelsWide(), height = canvas.getPixelsHigh();
+  const float f = canvas.getPixelsPerPoint();
+  const engine::Texture& brushTexture = *_brush->getTexture();
+  const PixelRect source =
+      _pixelRect(_brush->getTextureRect(), brushTexture, brushTexture.getPixelsPerPoint());
+  if (source.w <= 0 || source.h <= 0) return;
   const int left = static_cast<int>(std::lround(centreX - dabW / 2.0f));
   const int top = static_cast<int>(std::lround(centreY - dabH / 2.0f));
   const int x0 = std::max(0, left), x1 = std::min(width, left + dabW);

@@ -10,6 +10,10 @@
 // With blending, a brush dab starts from the canvas saved by saveCanvasTexture: the stroke's brush alpha
 // builds up where its dabs overlap, and the canvas moves towards the target by that times the opacity,
 // so a part-opaque stroke fills evenly but never lays more than its opacity over itself.
+// A stroke is continuous: after its first dab on a canvas, each paint lays dabs evenly along the way
+// from the last point to the new one, at most DAB_SPACING of the dab's width apart, the last on the point;
+// so a fast finger leaves no gaps and a wiping tool wears a spot away in a few passes. (The painter was
+// once one dab per call: a stroke wiped a spot only after dozens of touch events.)
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +41,9 @@ class Scribble {
   void saveCanvasTexture(const engine::RenderTexturePtr& renderTexture) {
     saveCanvasTexture(renderTexture.get());
   }
-  // One dab at a world point.
+  // A stroke's first paint on a canvas lays one dab at the world point; the next ones lay dabs along the
+  // way to it. Each canvas and brush type keeps its own way, so one painter can serve several layers,
+  // or erase and paint one layer, in the same stroke.
   void paint(engine::Sprite* targetSprite, engine::RenderTexture* renderTexture, engine::Vec2 worldPoint);
   void paint(const engine::SpritePtr& targetSprite, const engine::RenderTexturePtr& renderTexture,
              engine::Vec2 worldPoint) {
@@ -45,7 +51,19 @@ class Scribble {
   }
   const engine::SpritePtr& getBrush() const { return _brush; }
 
+  // Dabs along a stroke, as a fraction of the dab's width apart.
+  static constexpr float DAB_SPACING = 1.0f / 16;
+
  private:
+  // Where a stroke last painted on a canvas with a brush type, in canvas pixels (y down).
+  struct Trail {
+    const engine::Texture* canvas;
+    ScribbleBrushType type;
+    float x, y;
+  };
+  void _dab(engine::Sprite* targetSprite, engine::Texture& canvas, float centreX, float centreY, int dabW,
+            int dabH);
+
   engine::SpritePtr _brush;
   ScribbleBrushType _type = eScribbleBrushTypeBrush;
   bool _blending = false;
@@ -56,6 +74,7 @@ class Scribble {
   // on a dense frame); made at the first dab on it.
   const engine::Texture* _pictureCopyOf = nullptr;
   engine::TexturePtr _pictureCopy;
+  std::vector<Trail> _trails;
 };
 
 }  // namespace platform

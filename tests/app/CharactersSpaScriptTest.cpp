@@ -49,13 +49,12 @@ TEST(CharactersSpaScript, AQueenChosenIsRinsedPaintedPluckedMaskedCreamedAndPowd
   ASSERT_EQ(fractions.size(), 3u) << "shower, sponge, pimple tool";
   const auto cream = logged(" percentage transparent");
   ASSERT_EQ(cream.size(), 2u) << "skin and eyelids";
-  // Clear skin and glowing skin follow what the pimple stroke and the cream stroke left.
-  std::vector<std::string> expected{"1", "3", "2"};
-  if (fractions[2] >= 0.9f) expected.push_back("5");
-  expected.push_back("6");
-  if (cream[0] < 0.8f) expected.push_back("8");
-  expected.push_back("9");
-  EXPECT_EQ(voiceLines, expected) << "welcome, rinse, sponge, clear skin?, eyebrows, glowing skin?, powder";
+  // Three passes of the pimple tool clear the skin, and one stroke of cream over the face and neck
+  // makes it glow.
+  EXPECT_GE(fractions[2], 0.9f) << "the pimples wiped";
+  EXPECT_LT(cream[0], 0.8f) << "the skin creamed";
+  EXPECT_EQ(voiceLines, (std::vector<std::string>{"1", "3", "2", "5", "6", "8", "9"}))
+      << "welcome, rinse, sponge, clear skin, eyebrows, glowing skin, powder";
   // The spa's six layers let their pictures go when it is left (makeup's follow when the run ends).
   std::vector<std::string> cleanups;
   for (const auto& l : log)

@@ -29,8 +29,9 @@ TEST(SpaMakeupScript, TheQueenIsMadeUpWithEveryBenchPageGoesToDressingAndComesBa
   std::vector<std::string> voiceLines;
   for (const auto& effect : run.traced("effect"))
     if (effect.rfind("sfx/makeup/", 0) == 0) voiceLines.push_back(effect.substr(11, 1));
-  EXPECT_EQ(voiceLines, (std::vector<std::string>{"1", "4", "5", "6", "8", "1"}))
-      << "welcome, lashes, cheeks, lips, headwear, welcome back; the earrings draw of seed 1 stays silent";
+  EXPECT_EQ(voiceLines, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "8", "1"}))
+      << "welcome, liner, eyeshadow, lashes, cheeks, lips, headwear, welcome back; the earrings draw of "
+         "seed 1 stays silent";
 
   const auto& log = run.log;
   const auto fractions = std::count_if(log.begin(), log.end(), [](const std::string& l) {

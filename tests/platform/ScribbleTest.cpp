@@ -197,21 +197,25 @@ TEST_F(ScribbleTest, BlendedFingerFillBuildsUpBetweenDabsWithoutSeams) {
 
   // How far a pixel is painted, as a fraction of the picture.
   auto coverage = [&](size_t i) { return (pixels()[i] >> 24) / static_cast<double>(PICTURE_ALPHA); };
-  const int columns[] = {8, 14, 20, 26}, rows[] = {10, 17, 24};  // dab centres, y down
+  const int columns[] = {8, 14, 20, 26}, rows[] = {10, 17, 24};  // touch points, y down
+  int lastX = columns[0], lastY = rows[0];
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c) {
       const int x = columns[r % 2 ? 3 - c : c], y = rows[r];
-      SCOPED_TRACE(testing::Message() << "dab at " << x << "," << y);
+      SCOPED_TRACE(testing::Message() << "stroke to " << x << "," << y);
       const auto before = snapshot();
       painter->paint(pink.get(), canvas.get(), world(x, CANVAS - y));
+      // Dabs lie along the way from the last point: nothing changes beyond a brush's reach of it.
+      const int reachX0 = std::min(x, lastX) - SOFT / 2, reachX1 = std::max(x, lastX) + SOFT / 2;
+      const int reachY0 = std::min(y, lastY) - SOFT / 2, reachY1 = std::max(y, lastY) + SOFT / 2;
+      lastX = x;
+      lastY = y;
       for (int py = 0; py < CANVAS; ++py)
         for (int px = 0; px < CANVAS; ++px) {
           const size_t i = py * CANVAS + px;
-          const int u = px - (x - SOFT / 2), v = py - (y - SOFT / 2);
-          const bool reached =
-              u >= 0 && v >= 0 && u < SOFT && v < SOFT && soft->getTexture()->data()[v * SOFT + u] >> 24;
+          const bool reached = px >= reachX0 && px <= reachX1 && py >= reachY0 && py <= reachY1;
           if (!reached)
-            ASSERT_EQ(pixels()[i], before[i]) << "outside the round footprint at " << px << "," << py;
+            ASSERT_EQ(pixels()[i], before[i]) << "beyond the brush's reach at " << px << "," << py;
           ASSERT_GE(pixels()[i] >> 24, before[i] >> 24) << "coverage fell at " << px << "," << py;
           ASSERT_LE(coverage(i), OPACITY / 255.0 + 0.01) << "past the brush opacity at " << px << "," << py;
         }
@@ -223,6 +227,50 @@ TEST_F(ScribbleTest, BlendedFingerFillBuildsUpBetweenDabsWithoutSeams) {
     for (int px = columns[0]; px <= columns[3]; ++px)
       lightest = std::min(lightest, coverage(py * CANVAS + px));
   EXPECT_GT(lightest, 0.8 * OPACITY / 255.0);
+}
+
+// A fast finger: two touch points far apart. The stroke is continuous between them, each canvas and
+// brush type keeping its own way, and a point far off the canvas costs only the dabs over the canvas.
+TEST_F(ScribbleTest, StrokeLaysDabsAlongTheWayBetweenItsPoints) {
+  auto solid =
+      engine::Sprite::createWithTexture(platformtest::filled(BRUSH, BRUSH, argb(255, 255, 255, 255)));
+  solid->setOpacity(0);
+  const struct {
+    const char* name;
+    engine::Vec2 from, to;
+  } ways[] = {{"across", world(4, 16), world(28, 16)},
+              {"diagonal", world(4, 4), world(28, 28)},
+              {"from far away", world(-1e7f, 16), world(28, 16)}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    fillCanvas(argb(255, 255, 255, 255));
+    auto painter = Scribble::create(solid);
+    painter->setBrushType(platform::eScribbleBrushTypeEaser, false);
+    painter->paint(nullptr, canvas.get(), way.from);
+    painter->paint(nullptr, canvas.get(), way.to);
+    // Every canvas pixel on the way between the two points is cleared.
+    const engine::Vec2 a = canvas->getSprite()->convertToNodeSpace(way.from);
+    const engine::Vec2 b = canvas->getSprite()->convertToNodeSpace(way.to);
+    for (float t = 0; t <= 1; t += 0.01f) {
+      const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+      if (x < 0 || x >= CANVAS) continue;
+      const int px = static_cast<int>(x), py = CANVAS - 1 - static_cast<int>(y);
+      ASSERT_EQ(pixels()[py * CANVAS + px], 0u) << "a gap at " << px << "," << py;
+    }
+  }
+
+  // Erasing then painting one canvas in the same stroke: the paint follows its own way, not the eraser's.
+  fillCanvas(0);
+  auto painter = Scribble::create(solid);
+  solid->setOpacity(255);
+  for (engine::Vec2 point : {world(4, 16), world(28, 16)}) {
+    painter->setBrushType(platform::eScribbleBrushTypeEaser, false);
+    painter->paint(nullptr, canvas.get(), point);
+    painter->setBrushType(platform::eScribbleBrushTypeBrush, false);
+    painter->paint(picture.get(), canvas.get(), point);
+  }
+  for (int x = 4; x < 28; ++x)
+    EXPECT_EQ(pixels()[15 * CANVAS + x], picture->getTexture()->data()[15 * CANVAS + x]) << x;
 }
 
 TEST_F(ScribbleTest, PainterKeepsItsBrushAndIgnoresMissingParts) {

@@ -30,7 +30,8 @@ void strayBrowHairs(cairo_t* cr, const queen::Look& l) {
     const auto& e = side < 0 ? p::EYE_LEFT : p::EYE_RIGHT;
     for (int i = 0; i < 16; ++i) {
       double t = r.next();
-      double x = e.x + side * (-40 + 92 * t), y = e.y + 56 + 16 * std::sin(t * M_PI) + r.range(-12, 12);
+      // Close about the brow's arch, where stray hairs grow and where one pass of the forceps finds them.
+      double x = e.x + side * (-40 + 92 * t), y = e.y + 56 + 16 * std::sin(t * M_PI) + r.range(-5, 5);
       if (y > 668) y = 668;
       if (y < 622) y = 622;
       double a = r.range(0.6, 2.5);

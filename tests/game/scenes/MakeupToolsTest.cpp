@@ -277,9 +277,13 @@ TEST_F(MakeupToolsTest, TheLashShapeToolErasesUnderItsBrushFirst) {
     auto layer = paint(c.tag);
     layer->renderTexture->clear(0.5f, 0.5f, 0.5f, 1);
     turnTo(c.page);
-    press(*tool(c.page, c.index));
+    auto t = tool(c.page, c.index);
+    press(*t);
+    seconds(0.5f);  // turned as it is held
     mk::setScratchImage(*layer, false, c.red, false);
-    holdToolPointAt(centre(*layer));
+    // One dab: the held tool put with its tool point on the centre, then a move that goes nowhere.
+    t->setPosition(t->getPosition() + (centre(*layer) - t->convertToWorldSpace(t->toolPointLocal)));
+    t->onTouch("moved", finger.x, finger.y);
     release();
     const auto& texture = layer->renderTexture->getTexture();
     const engine::Color4B at = texture.pixelAt(texture.getPixelsWide() / 2, texture.getPixelsHigh() / 2);

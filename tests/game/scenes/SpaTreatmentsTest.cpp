@@ -47,6 +47,13 @@ class SpaTreatmentsTest : public SpaTest {
     return nullptr;
   }
   bool winking() const { return !part(spa::_tagClosedEye)->isVisible(); }
+  // The fractions the strokes' reports logged, in order.
+  std::vector<float> maskFractions() const {
+    std::vector<float> out;
+    for (const auto& line : log)
+      if (line.find(" transparent of mask layer") != std::string::npos) out.push_back(std::stof(line));
+    return out;
+  }
   // Effects of the path that are still playing: played with a handle and not stopped since.
   bool playing(const std::string& path) const {
     std::string handle;
@@ -99,7 +106,9 @@ TEST_F(SpaTreatmentsTest, EveryShowerWashesMaskAndDirtWithSprayAndSoundAndSpeaks
     EXPECT_GT(alphaAt(*mask, FACE), 0) << "wiped progressively";
     EXPECT_EQ(alphaAt(*dirt, FACE), alphaAt(*mask, FACE)) << "the same dabs wash the dirt";
     release();
-    EXPECT_EQ(logCount("0.00 transparent of mask layer"), 1);
+    ASSERT_EQ(maskFractions().size(), 1u);
+    EXPECT_GT(maskFractions()[0], 0.0f) << "its way across the face washed";
+    EXPECT_LT(maskFractions()[0], 0.5f) << "one stroke, not the whole mask";
     EXPECT_FALSE(playing(st::SHOWER_SOUND));
     EXPECT_FALSE(emitter->isActive());
     EXPECT_TRUE(winking());
@@ -165,7 +174,9 @@ TEST_F(SpaTreatmentsTest, MaskToolsPaintThePagesMaskWithTheirLoopOverTheFaceAndT
     release();
     EXPECT_FALSE(playing(c.loop));
     EXPECT_TRUE(winking());
-    EXPECT_EQ(logCount("0.99 transparent of mask layer") + logCount("0.98 transparent of mask layer"), 1);
+    ASSERT_EQ(maskFractions().size(), 1u);
+    EXPECT_LT(maskFractions()[0], 1.0f) << "the left half painted";
+    EXPECT_GE(maskFractions()[0], 0.5f) << "the right half has no picture";
     EXPECT_EQ(effectCount(spa::voiceLine(c.voiceLine)), 1);
   }
 }
@@ -177,19 +188,18 @@ TEST_F(SpaTreatmentsTest, APimpleStrokeThatLeavesThePimplesClearSaysSoEveryTime)
   const Vec2 pimples{263, 367};
   struct Stroke {
     int holds;
-    const char* logged;
+    bool clear;
     long voiceLines;
   };
-  // Each hold paints twice at 0.9: some twenty dabs wear a spot through.
-  const std::vector<Stroke> strokes = {{2, "0.00 transparent of mask layer", 0},
-                                       {12, "1.00 transparent of mask layer", 1},
-                                       {1, "1.00 transparent of mask layer", 2}};
+  // Each hold rubs twice at 0.9: some twenty dabs wear a spot through.
+  const std::vector<Stroke> strokes = {{2, false, 0}, {12, true, 1}, {1, true, 2}};
   for (const auto& s : strokes) {
     SCOPED_TRACE(s.holds);
     press(*pimple);
     for (int i = 0; i < s.holds; ++i) holdToolPointAt(pimples);
     release();
-    EXPECT_EQ(log.back(), s.logged);
+    ASSERT_FALSE(maskFractions().empty());
+    EXPECT_EQ(maskFractions().back() >= st::PIMPLES_CLEAR_FRACTION, s.clear) << log.back();
     EXPECT_EQ(effectCount(spa::voiceLine(5)), s.voiceLines);
   }
 }
