@@ -17,7 +17,7 @@ foreach(font IN LISTS _fonts)
   list(APPEND _packed "SHELL:--preload-file ${font}@${font}")
 endforeach()
 target_link_options(salon PRIVATE ${_web_link} ${_packed} -sASYNCIFY -sENVIRONMENT=web -lidbfs.js
-  -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=[callMain,FS] "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js")
+  -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=[callMain,FS] -sEXPORTED_FUNCTIONS=[_main,_salon_audioStarted] "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page-pre.js")
 set_target_properties(salon PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/page-pre.js")
 configure_file(web/salon.html ${CMAKE_BINARY_DIR}/salon.html COPYONLY)

@@ -1,6 +1,9 @@
 #include "app/Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -203,6 +206,9 @@ RunOutcome Window::run(ScriptRunner* script, HostKeys& keys, const std::function
     if (accumulator >= FRAME_SECONDS) accumulator = 0;
     if (steps > 0) {
       s.present();
+#ifdef __EMSCRIPTEN__
+      emscripten_sleep(0);  // a page shows the frame and hands over input only between turns
+#endif
     } else {
       const double wait = (FRAME_SECONDS - accumulator) * 1000;
       SDL_Delay(static_cast<uint32_t>(std::max(0.0, wait - 1)));

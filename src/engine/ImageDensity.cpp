@@ -1,6 +1,5 @@
 #include "engine/ImageDensity.h"
 
-#include <charconv>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/NumberParser.h"
 
 namespace engine::ImageDensity {
 
@@ -27,11 +27,9 @@ Table& _table() {
 }
 
 std::optional<float> _density(std::string_view text) {
-  float value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (!(value > 0 && value <= _MAX_DENSITY)) return std::nullopt;
-  return value;
+  const auto value = parseNumber(text);
+  if (!value || !(*value > 0 && *value <= _MAX_DENSITY)) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 void _read(Table& table) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/Platform.h"
+#include "platform/SystemOpener.h"
 
 namespace platform {
 
@@ -29,7 +30,10 @@ std::optional<std::string> PhotoAlbum::save(const std::string& fullPath) {
   for (int n = 1; n < 100000; ++n) {
     fs::path target = dir / (stem + "-" + std::to_string(n) + ext);
     if (fs::exists(target, ec)) continue;
-    if (fs::copy_file(source, target, fs::copy_options::none, ec)) return target.string();
+    if (fs::copy_file(source, target, fs::copy_options::none, ec)) {
+      if (!options().headless) handOverPhoto(target.string());
+      return target.string();
+    }
     if (!fs::exists(target)) return std::nullopt;  // not a name clash: the folder is unwritable
   }
   return std::nullopt;

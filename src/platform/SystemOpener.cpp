@@ -24,4 +24,6 @@ bool openWithSystem(const std::string& url) {
   return true;
 }
 
+void handOverPhoto(const std::string&) {}
+
 }  // namespace platform

@@ -3,17 +3,11 @@
 //   node --test tests/web/      (after scripts/web.sh; SALON_BUILD and SALON_WEB_BUILD name other builds)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { existsSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
 import { largestDifference, readPng } from './png.mjs';
+import { build, DESKTOP, masked, NODE, runProgram, scripts, webBuild } from './runs.mjs';
 
-const root = fileURLToPath(new URL('../..', import.meta.url));
-const build = resolve(process.env.SALON_BUILD ?? join(root, 'build'));
-const webBuild = resolve(process.env.SALON_WEB_BUILD ?? join(root, 'build-web'));
-const scripts = join(root, 'tests/app/scripts');
 const SHOT_STEPS = 4;  // wasm's float rounding may move a blended channel by a step or two
 
 // The options a script is meant for, as its opening comment names them ("--scene dress:1").
@@ -26,28 +20,13 @@ function optionsOf(script) {
   return options.slice(0, 4);
 }
 
-function run(program, script, options) {
-  const dir = mkdtempSync(join(tmpdir(), 'salon-web-'));
-  const args = [...options, '--headless', '--script', join(scripts, script), '--log', 'log.txt',
-                '--trace', 'trace.tsv', '--resources', build, '--writable', 'w', '--pictures', 'p'];
-  const result = spawnSync(program[0], [...program.slice(1), ...args], { cwd: dir, encoding: 'utf8' });
-  return { dir, status: result.status, stderr: result.stderr };
-}
-
-// The run's own folder is masked too: each run has one of its own.
-const masked = (dir, name) => {
-  const file = join(dir, name);
-  if (!existsSync(file)) return null;
-  return readFileSync(file, 'utf8').replaceAll(dir, 'RUN').replace(/ in \d+\.\d\d seconds/g, ' in N seconds');
-};
-
 const ready = existsSync(join(build, 'salon')) && existsSync(join(webBuild, 'node/salon.js'));
 
 for (const script of readdirSync(scripts).filter((f) => f.endsWith('.txt')).sort()) {
-  test(`${script} replays in node as on the desktop`, { skip: !ready && 'needs build/ and build-web/' }, () => {
+  test(`${script} replays in node as on the desktop`, { skip: !ready && 'needs build/ and build-web/' }, async () => {
     const options = optionsOf(script);
-    const desktop = run([join(build, 'salon')], script, options);
-    const web = run(['node', '--no-experimental-fetch', join(webBuild, 'node/salon.js')], script, options);
+    const [desktop, web] = await Promise.all([runProgram(DESKTOP, join(scripts, script), options),
+                                              runProgram(NODE, join(scripts, script), options)]);
     try {
       assert.equal(desktop.status, 0, desktop.stderr);
       assert.equal(web.status, 0, web.stderr);

@@ -81,10 +81,12 @@ HttpClient::Id HttpClient::start(HttpRequest request, const void* owner, Callbac
       answer = HttpAnswer{0, "", "", "body over " + std::to_string(job->request.maxBodyBytes) + " bytes"};
     } else if (answer.status > 0) {
       answer.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+      // The browser gives the header fields without curl's status line: it is put back.
+      answer.header = "HTTP/1.1 " + std::to_string(fetch->status) + " " + fetch->statusText + "\r\n";
       if (size_t n = emscripten_fetch_get_response_headers_length(fetch); n > 0) {
-        answer.header.resize(n + 1);
-        emscripten_fetch_get_response_headers(fetch, answer.header.data(), n + 1);
-        answer.header.resize(n);
+        std::string fields(n + 1, '\0');
+        emscripten_fetch_get_response_headers(fetch, fields.data(), n + 1);
+        answer.header.append(fields.c_str());
       }
     } else {
       answer.error = fetch->statusText[0] ? fetch->statusText : "no answer";
