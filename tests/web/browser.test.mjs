@@ -11,12 +11,13 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium, serve } from './browser.mjs';
 import { readPng } from './png.mjs';
-import { DESKTOP, masked, runProgram, scripts, webBuild } from './runs.mjs';
+import { build, DESKTOP, masked, maskedText, needsCatalogue, optionsOf, runProgram, scripts, webBuild } from './runs.mjs';
 
 const ready = existsSync(join(webBuild, 'salon.html')) && existsSync(DESKTOP[0]) &&
               spawnSync('chromium', ['--version']).status === 0;
 const skip = !ready && 'needs build/, build-web/ and chromium';
 const CATALOGUE = '{"apps": []}';
+const ICON = join(build, 'assets/iPhone/gate/7.png');
 const temporary = [];
 let server;
 
@@ -26,6 +27,17 @@ before(async () => {
       response.writeHead(200, { 'Content-Type': 'application/json' });
       response.end(CATALOGUE);
     },
+    // A catalogue of one game, for the scripts that need one.
+    '/one-game.json': (request, response) => {
+      response.writeHead(200, { 'Content-Type': 'application/json' });
+      response.end(JSON.stringify({ apps: [{ name: 'Puppy Spa', icon: `${server.url}/icon.png`,
+                                             url: 'https://one.test/app', click_callback: `${server.url}/click` }] }));
+    },
+    '/icon.png': (request, response) => {
+      response.writeHead(200, { 'Content-Type': 'image/png' });
+      response.end(readFileSync(ICON));
+    },
+    '/click': (request, response) => response.end(''),
   });
 });
 after(async () => {
@@ -135,3 +147,20 @@ test('in a window the sound starts with the first touch and the saved photo arri
   assert.match(report.trace, /\tphoto\t[^\t]+\tsaved\n/);
   await until(() => existsSync(downloads) && readdirSync(downloads).some((f) => f.endsWith('.jpg')), 30, 'the download');
 });
+
+// Their folders differ: the program's own in a run, the browser's storage in the page.
+const folders = (trace) => trace.replaceAll('RUN/w/', 'WRITABLE/').replaceAll('RUN/p/', 'PICTURES/')
+  .replaceAll('/persist/writable/', 'WRITABLE/').replaceAll('/persist/pictures/', 'PICTURES/');
+
+for (const script of readdirSync(scripts).filter((f) => f.endsWith('.txt') && needsCatalogue(f)).sort()) {
+  test(`${script} replays in the browser as on the desktop`, { skip }, async () => {
+    const options = [...optionsOf(script), '--catalogue', `${server.url}/one-game.json`];
+    const desktop = await runProgram(DESKTOP, join(scripts, script), options);
+    temporary.push(desktop.dir);
+    assert.equal(desktop.status, 0, desktop.stderr);
+    const text = readFileSync(join(scripts, script), 'utf8');
+    const report = await visit(join(folder(), 'profile'), { script: text, args: options.join(' '), headless: '1' });
+    assert.equal(report.status, 0, report.errors.join('\n'));
+    assert.equal(folders(maskedText(report.trace, '/run')), folders(masked(desktop.dir, 'trace.tsv')));
+  });
+}

@@ -1,4 +1,5 @@
-// Every input script replays in node as with the desktop program: the same trace, the same log
+// Every input script replays in node as with the desktop program (those that need a catalogue: in
+// Chromium, browser.test.mjs): the same trace, the same log
 // (lines that report processor time masked), the same trees, and pictures within a few steps a channel.
 //   node --test tests/web/      (after scripts/web.sh; SALON_BUILD and SALON_WEB_BUILD name other builds)
 import { test } from 'node:test';
@@ -6,23 +7,14 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { largestDifference, readPng } from './png.mjs';
-import { build, DESKTOP, masked, NODE, runProgram, scripts, webBuild } from './runs.mjs';
+import { build, DESKTOP, masked, needsCatalogue, NODE, optionsOf, runProgram, scripts, webBuild } from './runs.mjs';
 
 const SHOT_STEPS = 4;  // wasm's float rounding may move a blended channel by a step or two
 
-// The options a script is meant for, as its opening comment names them ("--scene dress:1").
-function optionsOf(script) {
-  const options = [];
-  for (const line of readFileSync(join(scripts, script), 'utf8').split('\n')) {
-    if (!line.startsWith('#')) break;
-    for (const m of line.matchAll(/--(scene|device) ([^\s)]+)/g)) options.push(`--${m[1]}`, m[2]);
-  }
-  return options.slice(0, 4);
-}
-
 const ready = existsSync(join(build, 'salon')) && existsSync(join(webBuild, 'node/salon.js'));
 
-for (const script of readdirSync(scripts).filter((f) => f.endsWith('.txt')).sort()) {
+// Node has no fetch for the wasm program: scripts that need a catalogue replay in Chromium instead.
+for (const script of readdirSync(scripts).filter((f) => f.endsWith('.txt') && !needsCatalogue(f)).sort()) {
   test(`${script} replays in node as on the desktop`, { skip: !ready && 'needs build/ and build-web/' }, async () => {
     const options = optionsOf(script);
     const [desktop, web] = await Promise.all([runProgram(DESKTOP, join(scripts, script), options),

@@ -34,3 +34,16 @@ export function masked(dir, name) {
   const file = join(dir, name);
   return existsSync(file) ? maskedText(readFileSync(file, 'utf8'), dir) : null;
 }
+
+function openingComment(script) {
+  const lines = readFileSync(join(scripts, script), 'utf8').split('\n');
+  return lines.slice(0, lines.findIndex((line) => !line.startsWith('#'))).join('\n');
+}
+
+// The options a script is meant for, as its opening comment names them ("--scene dress:1").
+export function optionsOf(script) {
+  return [...openingComment(script).matchAll(/--(scene|device) ([^\s)]+)/g)].flatMap((m) => [`--${m[1]}`, m[2]]);
+}
+
+// A script whose opening comment asks for a served catalogue (--catalogue URL).
+export const needsCatalogue = (script) => openingComment(script).includes('--catalogue');
