@@ -180,7 +180,11 @@ void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cr
                    const ToolLayerPtr& tube) {
   std::weak_ptr<ToolLayer> weakTube = tube;
   ScratchLayer* k = skin.get();  // the slots belong to K and end with it
-  skin->onTouchBegan.set([k, cream, weakTube](float, float) {
+  skin->onTouchBegan.set([k, cream, weakTube](float x, float y) {
+    // A second press of the bottle falls through the untouchable bottle onto the skin: it is no stroke
+    // and must not use the cream up. (Changed on purpose: the press used to count as an empty stroke.)
+    auto pressed = _part<SpriteLayer>(scene_spa::_tagBBCreamBottle);
+    if (pressed && pressed->isVisible() && pressed->worldBoundingBox().containsPoint({x, y})) return false;
     auto medium = scene_spa::stage().brushes.medium;
     if (!cream->skinPainter && medium) cream->skinPainter = platform::Scribble::create(medium);
     if (!cream->eyelidPainter && medium) cream->eyelidPainter = platform::Scribble::create(medium);

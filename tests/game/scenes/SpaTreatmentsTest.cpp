@@ -496,6 +496,21 @@ TEST_F(BBCreamTest, AStrokeThatPaintsMoreThanAFifthOfTheSkinIsPraised) {
   EXPECT_EQ(effectCount(spa::voiceLine(8)), 1);
 }
 
+TEST_F(BBCreamTest, ASecondPressOfTheBottleIsNoStrokeAndKeepsTheCreamForTheFace) {
+  onPageFive();
+  tapOn(*tube);
+  tapOn(*bottle);
+  tapOn(*bottle);  // through the untouchable bottle: the skin layer lies under it
+  EXPECT_EQ(effectCount(st::BOTTLE_SOUND), 1);
+  EXPECT_EQ(logCount("1.00 percentage transparent"), 0) << "no empty stroke logged";
+  EXPECT_TRUE(bottle->isVisible()) << "still pressed, waiting for the stroke";
+  EXPECT_TRUE(part(spa::_tagBBCreamFinger)->isVisible());
+  ASSERT_TRUE(isResponder(background(), *skin)) << "the cream is not used up";
+  creamStroke();
+  EXPECT_LT(skin->getPercentageTransparent(), 1.0f) << "the stroke on the face creams";
+  expectIdle();
+}
+
 TEST_F(BBCreamTest, APressedBottleLeftOnPageFiveStillTakesTheNextStrokeOnAnotherPage) {
   onPageFive();
   tapOn(*tube);
