@@ -153,7 +153,8 @@ void resolveDefaults(HostOptions& options, const Environment& env) {
 std::string usage() {
   return R"(usage: salon [options]
   --device iphone4|iphone5|ipad   device class of the frame (default iphone5)
-  --landscape                     landscape frame (default portrait)
+  --landscape                     landscape frame (default portrait); the scenes are laid out for portrait and show as
+                                  they are, while the loading screens and popups take their landscape forms
   --zoom F                        window scale (default: fit the screen)
   --headless                      no window, no sound device, no system dialogs; the clock runs as fast as it can
   --script FILE                   input script (headless or windowed)

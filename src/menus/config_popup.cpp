@@ -110,13 +110,13 @@ struct MoreGamesLayout {
 MoreGamesLayout _moreGamesLayout() {
   if (__G__isOrientationLandscape) {
     return {"moregames/%s/landscape/",
-            __G__iOSValue2(engine::Vec2(18, 485), engine::Vec2(-13, 500)),
-            __G__iOSValue2(engine::Size(639, 430), engine::Size(717, 500)),
+            __G__iOSPoints2(engine::Vec2(18, 485), engine::Vec2(-13, 500)),
+            __G__iOSPoints2(engine::Size(639, 430), engine::Size(717, 500)),
             {0, 0}};
   }
   return {"moregames/%s/",
-          __G__iOSValue2(engine::Vec2(-8, 804), engine::Vec2(50, 935)),
-          __G__iOSValue2(engine::Size(520, 700), engine::Size(588, 830)),
+          __G__iOSPoints2(engine::Vec2(-8, 804), engine::Vec2(50, 935)),
+          __G__iOSPoints2(engine::Size(520, 700), engine::Size(588, 830)),
           {0, 10}};
 }
 
@@ -199,20 +199,35 @@ GameCell _gameCell(const std::string& folder, const nlohmann::json& app, int num
 constexpr float _PREVIEW_RAISE = 20.5f;
 constexpr int _Z_PREVIEW = 10;
 
-// Positions in points. The iPad's are half of the pixel values the iPad artwork was laid out in: at
-// full value the buttons and the watermark would lie off the 768 x 1024 canvas.
 struct SaveImageLayout {
-  engine::Vec2 frame, save, close, watermark;
+  engine::Vec2 frame, save, close, watermark;  // points
   const char* frameImage;
   float previewScale;
 };
 
 SaveImageLayout _saveImageLayout() {
-  return __G__iOSValue(
-      SaveImageLayout{{24, 23}, {457, 41}, {8, 905}, {433, 18}, "menu/share/i4.png", 540.0f / 640},
-      SaveImageLayout{{53, 83}, {405, 100}, {23, 1014}, {435, 12}, "menu/share/i5.png", 477.0f / 640},
-      SaveImageLayout{
-          {30.5f, 25.5f}, {544.5f, 34.5f}, {5, 957}, {479, 19}, "menu/share/bg.png", 1247.0f / 1536});
+  using engine::Vec2;
+  return {__G__iOSPoints(Vec2(24, 23), Vec2(53, 83), Vec2(61, 51)),
+          __G__iOSPoints(Vec2(457, 41), Vec2(405, 100), Vec2(1089, 69)),
+          __G__iOSPoints(Vec2(8, 905), Vec2(23, 1014), Vec2(10, 1914)),
+          __G__iOSPoints(Vec2(433, 18), Vec2(435, 12), Vec2(958, 38)),
+          __G__iOSValue("menu/share/i4.png", "menu/share/i5.png", "menu/share/bg.png"),
+          __G__iOSValue(540.0f / 640, 477.0f / 640, 1247.0f / 1536)};
+}
+
+// The save-image popup is laid out for portrait only; in a landscape frame its buttons would stand
+// beyond the top edge, and the popup could not be closed. Each is moved the least way into the canvas.
+float _shiftInto(float low, float high, float limit) {
+  if (low < 0) return -low;
+  if (high > limit) return std::max(limit - high, -low);
+  return 0;
+}
+
+void _keepInsideCanvas(engine::Node& node) {
+  const engine::Rect box = node.getBoundingBox();
+  node.setPosition(node.getPosition() +
+                   engine::Vec2(_shiftInto(box.minX(), box.maxX(), __G__canvasSize.width),
+                                _shiftInto(box.minY(), box.maxY(), __G__canvasSize.height)));
 }
 
 // A transparent layer of the canvas's size, placed by its centre (so the save draws it about the
@@ -307,7 +322,7 @@ LayerPtr createMoreGames(PopupDismissFunc dismiss, const nlohmann::json& catalog
     if (auto found = catalogue.find("apps"); found != catalogue.end() && found->is_array()) apps = &*found;
   }
   if (!apps || apps->empty()) {
-    auto soon = engine::Label::create("Coming Soon...", "Marker Felt", __G__iOSValue2(70, 90));
+    auto soon = engine::Label::create("Coming Soon...", "Marker Felt", __G__iOSPoints2(70, 90));
     soon->setTextColor({255, 255, 255, 255});
     soon->setPosition(bgSize.width / 2, bgSize.height / 2);
     bg->addChild(soon);
@@ -386,6 +401,10 @@ LayerPtr createSaveImage(engine::RenderTexturePtr snapshot, PopupDismissFunc dis
               [weakPicture, dismiss](ButtonLayer&) { _savePicture(weakPicture, dismiss); }),
       _closeButton(at.close, 2, 1, "menu/share/1.png", dismiss),
   });
+  if (__G__isOrientationLandscape) {
+    for (const auto& child : popup->getChildren())
+      if (std::dynamic_pointer_cast<ButtonLayer>(child)) _keepInsideCanvas(*child);
+  }
   return popup;
 }
 

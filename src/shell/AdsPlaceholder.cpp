@@ -25,7 +25,7 @@ void AdsPlaceholder::doShowBannerAd() {
     return;
   }
   auto banner =
-      engine::ColorLayer::create({255, 0, 0, 255}, __G__canvasSize.width, __G__iOSValue2(100.0f, 90.0f));
+      engine::ColorLayer::create({255, 0, 0, 255}, __G__canvasSize.width, __G__iOSPoints2(100.0f, 90.0f));
   banner->setPosition(0, 0);
   root->addChild(banner, _Z_BANNER, tagBannerPlaceHolder);
 }

@@ -336,9 +336,10 @@ TEST_F(ConfigPopupTest, MoreGamesLayoutPerOrientationAndDeviceClass) {
   };
   const Case cases[] = {
       {IOS_IPHONE5, false, "moregames/ZUM/iphone/bg.png", {-8, 804}, {520, 700}, {0, 10}},
-      {IOS_IPAD, false, "moregames/ZUM/ipad/bg.png", {50, 935}, {588, 830}, {0, 10}},
+      // The iPad's numbers are frame pixels, two a point.
+      {IOS_IPAD, false, "moregames/ZUM/ipad/bg.png", {25, 467.5f}, {294, 415}, {0, 10}},
       {ANDROID_PHONE, true, "moregames/QEV/landscape/iphone/bg.png", {18, 485}, {639, 430}, {0, 0}},
-      {DESKTOP_IPAD, true, "moregames/ZUM/landscape/ipad/bg.png", {-13, 500}, {717, 500}, {0, 0}},
+      {DESKTOP_IPAD, true, "moregames/ZUM/landscape/ipad/bg.png", {-6.5f, 250}, {358.5f, 250}, {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.background);
@@ -664,7 +665,7 @@ TEST_F(ConfigPopupTest, SaveImageLayoutPerDeviceClass) {
     engine::Vec2 frame, save, close, watermark;
     float previewScale;
   };
-  // The iPad's in points: half the pixels of its artwork.
+  // The iPad's numbers are frame pixels, two a point.
   const Case cases[] = {
       {DESKTOP_IPHONE4, "menu/share/i4.png", {24, 23}, {457, 41}, {8, 905}, {433, 18}, 0.84375f},
       {DESKTOP_IPHONE5, "menu/share/i5.png", {53, 83}, {405, 100}, {23, 1014}, {435, 12}, 0.7453125f},
@@ -756,6 +757,31 @@ TEST_F(ConfigPopupTest, AFailedSaveShowsNothingAndLeavesThePopupOpen) {
   EXPECT_NE(traced("photo")[0].find("\tfailed"), std::string::npos);
   EXPECT_TRUE(traced("dialog").empty());
   EXPECT_EQ(ConfigPopupTest::popup(), popup);
+}
+
+// Laid out for portrait only: in a landscape frame its buttons are moved into the canvas, so the close
+// button still closes it.
+TEST_F(ConfigPopupTest, InLandscapeTheSaveImagePopupsButtonsStayInsideTheFrameAndItCloses) {
+  for (const Device& device : {DESKTOP_IPHONE4, DESKTOP_IPHONE5, DESKTOP_IPAD}) {
+    SCOPED_TRACE(device.frame.width);
+    start(device, true);
+    auto popup = show(
+        [](PopupDismissFunc dismiss) { return config_popup::createSaveImage(snapshotOfCanvas(), dismiss); });
+    const SaveImageParts parts = partsOf(*popup);
+    const engine::Rect canvas({}, __G__canvasSize);
+    for (const auto& button : {parts.save, parts.close}) {
+      const engine::Rect box = button->worldBoundingBox();
+      EXPECT_TRUE(canvas.containsPoint(box.origin) &&
+                  canvas.containsPoint({box.maxX(), box.maxY()}))
+          << box.origin.x << ", " << box.origin.y << " " << box.size.width << " x " << box.size.height;
+    }
+    std::weak_ptr<Layer> weak = popup;
+    const engine::Vec2 close = worldCenter(*parts.close);
+    popup.reset();
+    tapAt(close);
+    seconds(0.5f);
+    EXPECT_TRUE(weak.expired());
+  }
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(AdsPlaceholderTest, ShowingTwiceMakesOneRedBannerAlongTheBottom) {
   EXPECT_EQ(banner->getColor(), (engine::Color3B{255, 0, 0}));
   EXPECT_EQ(banner->getOpacity(), 255);
   EXPECT_EQ(banner->getLocalZOrder(), 100000);
-  EXPECT_EQ(banner->getBoundingBox(), engine::Rect(0, 0, 768, 90));
+  EXPECT_EQ(banner->getBoundingBox(), engine::Rect(0, 0, 768, 45));  // 90 pixels of the iPad frame
   EXPECT_FALSE(ads->bannerIsShowing());
 }
 
