@@ -37,6 +37,6 @@ function(salon_test name dir)
   target_compile_definitions(${name} PRIVATE
     SALON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SALON_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    SALON_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
+    SALON_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endfunction()

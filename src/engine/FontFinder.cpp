@@ -21,16 +21,26 @@ constexpr const char* _FONT_ALIASES = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// The game's own configuration, destroyed at exit with what it loaded.
+class _FontConfig {
+ public:
+  _FontConfig() : _config(FcInitLoadConfig()) {
+    if (!_config) return;
+    FcConfigParseAndLoadFromMemory(_config, reinterpret_cast<const FcChar8*>(_FONT_ALIASES), FcTrue);
+    FcConfigBuildFonts(_config);
+  }
+  ~_FontConfig() {
+    if (_config) FcConfigDestroy(_config);
+  }
+  FcConfig* get() const { return _config; }
+
+ private:
+  FcConfig* _config;
+};
+
 FcConfig* _fontConfig() {
-  static FcConfig* config = [] {
-    FcConfig* c = FcInitLoadConfig();
-    if (c) {
-      FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(_FONT_ALIASES), FcTrue);
-      FcConfigBuildFonts(c);
-    }
-    return c;
-  }();
-  return config;
+  static _FontConfig config;
+  return config.get();
 }
 
 }  // namespace

@@ -39,14 +39,32 @@ std::string _fontFile(const std::string& family) {
   return file;
 }
 
+// Open fonts by file and size, closed at exit together with the font library.
+class _FontCache {
+ public:
+  ~_FontCache() {
+    for (auto& [key, font] : _fonts)
+      if (font) TTF_CloseFont(font);
+    if (_started) TTF_Quit();
+  }
+  TTF_Font* open(const std::string& file, int pixelSize) {
+    if (!_started && TTF_Init() != 0) return nullptr;
+    _started = true;
+    auto key = std::make_pair(file, pixelSize);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    _fonts[key] = font;  // a failure is remembered too, so it is reported once
+    return font;
+  }
+
+ private:
+  std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
+  bool _started = false;
+};
+
 TTF_Font* _openFont(const std::string& file, int pixelSize) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  auto key = std::make_pair(file, pixelSize);
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-  fonts[key] = font;  // a failure is remembered too, so it is reported once
-  return font;
+  static _FontCache cache;
+  return cache.open(file, pixelSize);
 }
 
 int _textWidth(TTF_Font* font, const std::string& text) {

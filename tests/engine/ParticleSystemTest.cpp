@@ -310,7 +310,7 @@ TEST_F(ParticleFiles, EmbeddedImageIsTheFallbackWhateverItsCompression) {
 
 TEST_F(ParticleFiles, EveryPublicDescriptionLoadsWithItsTexture) {
   const fs::path folder = fs::path(SALON_TESTDATA_DIR) / "particles";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "no particle test data at " << folder;
+  ASSERT_TRUE(fs::is_directory(folder)) << folder;
   FileUtils::getInstance().setResourceRoot(folder.parent_path().string());
   int files = 0, embeddedOnly = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {

@@ -16,8 +16,6 @@ namespace {
 
 const std::string kSuite = SALON_TESTDATA_DIR "/pngsuite/";
 
-bool haveSuite() { return std::filesystem::exists(kSuite + "basn6a08.png"); }
-
 std::string scratchFile(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("salon-texture-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -32,7 +30,6 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 TEST(Texture, DecodesThePngSuiteKinds) {
-  if (!haveSuite()) GTEST_SKIP() << "no PNG suite at " << kSuite;
   // Expected colours read from the files' raw rows (straight alpha).
   const struct {
     const char* file;
@@ -62,7 +59,6 @@ TEST(Texture, DecodesThePngSuiteKinds) {
 }
 
 TEST(Texture, InterlacedAndPlainFilesDecodeAlike) {
-  if (!haveSuite()) GTEST_SKIP() << "no PNG suite at " << kSuite;
   for (const char* kind : {"0g08", "2c08", "6a08", "3p08"}) {
     auto plain = Texture::loadFile(kSuite + "basn" + kind + ".png");
     auto interlaced = Texture::loadFile(kSuite + "basi" + kind + ".png");
@@ -72,7 +68,6 @@ TEST(Texture, InterlacedAndPlainFilesDecodeAlike) {
 }
 
 TEST(Texture, EveryValidSuiteFileDecodesAndEveryCorruptOneIsRefused) {
-  if (!haveSuite()) GTEST_SKIP() << "no PNG suite at " << kSuite;
   int valid = 0, corrupt = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kSuite)) {
     if (entry.path().extension() != ".png") continue;
@@ -87,7 +82,6 @@ TEST(Texture, EveryValidSuiteFileDecodesAndEveryCorruptOneIsRefused) {
 }
 
 TEST(Texture, TransparencyChunksBecomeAlpha) {
-  if (!haveSuite()) GTEST_SKIP() << "no PNG suite at " << kSuite;
   for (const char* file : {"tbbn3p08.png", "tbrn2c08.png", "tp1n3p08.png"}) {
     auto t = Texture::loadFile(kSuite + file);
     ASSERT_TRUE(t) << file;
@@ -98,7 +92,6 @@ TEST(Texture, TransparencyChunksBecomeAlpha) {
 }
 
 TEST(Texture, DecodingFromMemoryMatchesTheFileAndRejectsBadData) {
-  if (!haveSuite()) GTEST_SKIP() << "no PNG suite at " << kSuite;
   const std::string bytes = readAll(kSuite + "basn6a08.png");
   auto fromMemory = Texture::decode(bytes.data(), bytes.size());
   auto fromFile = Texture::loadFile(kSuite + "basn6a08.png");

@@ -52,7 +52,7 @@ TEST_F(EnhancedRenderTextureTest, FractionOfDrawnImages) {
 
 TEST_F(EnhancedRenderTextureTest, FractionOfATestImageMatchesItsPixels) {
   const std::string file = SALON_TESTDATA_DIR "/pngsuite/basn6a08.png";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
   auto image = engine::Texture::loadFile(file);
   ASSERT_TRUE(image);
   int under = 0;

@@ -257,7 +257,7 @@ TEST_F(ConfigCSVTest, AMissingFileGivesAnEmptyTable) {
 // Published CSV samples whose cells hold no line breaks read as their expected records.
 TEST(ConfigCSVSamples, ReadThePublishedRecords) {
   const std::string dir = std::string(SALON_TESTDATA_DIR) + "/csv-spectrum/";
-  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no shared test data at " << dir;
+  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
   for (const char* name : {"comma_in_quotes", "empty", "empty_crlf", "escaped_quotes", "json", "simple",
                            "simple_crlf", "utf8"}) {
     SCOPED_TRACE(name);
