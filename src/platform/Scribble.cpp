@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Errors.h"
+
 namespace platform {
 
 namespace {
@@ -69,7 +71,22 @@ std::shared_ptr<Scribble> Scribble::create(engine::SpritePtr brush) {
   return std::make_shared<Scribble>(std::move(brush));
 }
 
-Scribble::Scribble(engine::SpritePtr brush) : _brush(std::move(brush)) {}
+namespace {
+Scribble::Observer& _observer() {
+  static Scribble::Observer observer;
+  return observer;
+}
+int _livePainters = 0;
+}  // namespace
+
+void Scribble::setObserver(Observer observer) { _observer() = std::move(observer); }
+
+Scribble::Scribble(engine::SpritePtr brush) : _brush(std::move(brush)) { ++_livePainters; }
+
+Scribble::~Scribble() {
+  if (--_livePainters > 0) return;
+  if (auto ended = _observer().strokeEnded) engine::guard(ended);
+}
 
 void Scribble::setBrushType(ScribbleBrushType type, bool blending) {
   _type = type;
@@ -89,6 +106,7 @@ void Scribble::paint(engine::Sprite* targetSprite, engine::RenderTexture* render
                      engine::Vec2 worldPoint) {
   if (!renderTexture || !_brush || !_brush->getTexture()) return;
   if (_type == eScribbleBrushTypeBrush && (!targetSprite || !targetSprite->getTexture())) return;
+  if (auto before = _observer().beforePaint) engine::guard([&] { before(*renderTexture); });
   engine::Texture& canvas = renderTexture->getTexture();
   const float f = canvas.getPixelsPerPoint();
 

@@ -16,6 +16,7 @@
 // once one dab per call: a stroke wiped a spot only after dozens of touch events.)
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,9 +30,21 @@ enum ScribbleBrushType { eScribbleBrushTypeBrush, eScribbleBrushTypeEaser };
 
 class Scribble {
  public:
+  // Watches painting for an undo history: `beforePaint` is told before a dab may change a render
+  // texture, `strokeEnded` when the last painter alive is freed (a stroke's painters live for its
+  // touch). Empty functions watch nothing.
+  struct Observer {
+    std::function<void(engine::RenderTexture& texture)> beforePaint;
+    std::function<void()> strokeEnded;
+  };
+  static void setObserver(Observer observer);
+
   // The game's `new`; the painter is freed with its last reference (the game's `delete`).
   static std::shared_ptr<Scribble> create(engine::SpritePtr brush);
   explicit Scribble(engine::SpritePtr brush);
+  ~Scribble();
+  Scribble(const Scribble&) = delete;
+  Scribble& operator=(const Scribble&) = delete;
 
   void setBrushType(ScribbleBrushType type, bool blending = false);
   ScribbleBrushType getBrushType() const { return _type; }

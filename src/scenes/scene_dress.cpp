@@ -19,6 +19,7 @@
 #include "shell/common.h"
 #include "shell/config_preload.h"
 #include "shell/scene_loading.h"
+#include "shell/undo_history.h"
 #include "tools/config_bench.h"
 
 namespace scene_dress {
@@ -140,10 +141,33 @@ void _sparkle() {
   emitter->performWithDelay([self] { self->stopSystem(); }, SPARKLE_SECONDS);
 }
 
+// The garment a category shows now, so that Ctrl+Z can put it back after a choice: its picture, whether
+// it shows, and the necklace the makeup layer remembers.
+void _rememberGarment(int category, const std::string& what) {
+  const DressItem& item = _dressItemData()[category - 1];
+  auto target = _target(item);
+  if (!target) return;
+  auto sprite = target->getSprite();
+  const std::string image = sprite ? sprite->imagePath() : "";
+  const bool visible = target->isVisible();
+  std::optional<int> necklace;
+  if (auto makeup = _stage._layerMakeup.lock()) necklace = makeup->makeupNecklaceId;
+  std::weak_ptr<SpriteLayer> weakTarget = target;
+  undo_history::pushChoice(what, [weakTarget, image, visible, necklace, category] {
+    auto target = weakTarget.lock();
+    if (!target) return;
+    if (!image.empty()) target->setSprite(image);
+    target->setVisible(visible);
+    if (category != _NECKLACE_CATEGORY) return;
+    if (auto makeup = _stage._layerMakeup.lock()) makeup->makeupNecklaceId = necklace;
+  });
+}
+
 void _chooseItem(int category, int number) {
   const DressItem& item = _dressItemData()[category - 1];
   auto target = _target(item);
   if (!target) return;
+  _rememberGarment(category, "garment " + numbered(item.bigImage, number));
   target->setVisible(true);
   target->setSprite(numbered(item.bigImage, number));
   _sparkle();
@@ -158,6 +182,7 @@ void _chooseItem(int category, int number) {
 
 void _resetItem(int category) {
   const DressItem& item = _dressItemData()[category - 1];
+  _rememberGarment(category, "garment reset " + std::to_string(category));
   _putDefault(item);
   if (category == _NECKLACE_CATEGORY) {
     if (auto makeup = _stage._layerMakeup.lock()) makeup->makeupNecklaceId.reset();
@@ -165,6 +190,7 @@ void _resetItem(int category) {
 }
 
 void _resetAll() {
+  undo_history::clear();
   toggleSidebar(false, false);
   toggleBench(true);
   for (const auto& item : _dressItemData()) _putDefault(item);

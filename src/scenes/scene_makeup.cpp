@@ -20,6 +20,7 @@
 #include "shell/common.h"
 #include "shell/config_preload.h"
 #include "shell/scene_loading.h"
+#include "shell/undo_history.h"
 #include "tools/config_bench.h"
 
 namespace scene_makeup {
@@ -373,6 +374,7 @@ void forward() {
 void resetMakeup() {
   auto layer = _stage.makeupLayer.lock();
   if (!layer) return;
+  undo_history::clear();
   toggleSidebar(false);
   if (auto hair = _onMakeupLayer<SpriteLayer>(_tagHair)) hair->setSprite(_defaultHairs(_stage.characterId));
   for (int tag : {_tagPupil, _tagEarrings, _tagHeadwear}) {

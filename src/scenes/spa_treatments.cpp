@@ -12,6 +12,7 @@
 #include "scenes/scene_spa.h"
 #include "shell/common.h"
 #include "shell/services.h"
+#include "shell/undo_history.h"
 #include "tools/config_tools.h"
 
 namespace spa_treatments {
@@ -175,6 +176,18 @@ void _takeOutOfResponders(const std::shared_ptr<Layer>& background, const Scratc
   background->removeFromTouchResponders(eyelids);
 }
 
+// Idle: the tube on the bench, no bottle, spot or finger, and no stroke of cream waiting.
+void _idle(Cream& cream) {
+  cream.hasPressedOnce = false;
+  auto background = _background();
+  auto skin = _part(scene_spa::_tagScratchBBCreamedModel);
+  auto eyelids = _part(scene_spa::_tagScratchBBCreamedEyes);
+  if (background && skin && eyelids) _takeOutOfResponders(background, skin, eyelids);
+  for (int tag : {scene_spa::_tagBBCreamBottle, scene_spa::_tagBBCreamSpot, scene_spa::_tagBBCreamFinger}) {
+    if (auto node = _part<engine::Node>(tag)) node->setVisible(false);
+  }
+}
+
 // Replaces the skin layer's own touch painting for good: it only gets touches while a responder.
 void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cream,
                    const ToolLayerPtr& tube) {
@@ -205,7 +218,7 @@ void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cr
     if (auto eyelids = _part(scene_spa::_tagScratchBBCreamedEyes))
       _paintCream(cream->eyelidPainter, *eyelids, x, y);
   });
-  skin->onTouchEnded.set([k, cream](float, float) {
+  skin->onTouchEnded.set([k, cream, weakTube](float, float) {
     if (_creamFraction(cream->skinPainter, *k) < CREAM_BARE_FRACTION) _play(scene_spa::voiceLine(8));
     auto eyelids = _part(scene_spa::_tagScratchBBCreamedEyes);
     if (eyelids) _creamFraction(cream->eyelidPainter, *eyelids);
@@ -213,6 +226,11 @@ void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cr
     auto background = _background();
     auto self = std::static_pointer_cast<ScratchLayer>(k->shared_from_this());
     if (background) _takeOutOfResponders(background, self, eyelids);
+    // Undone, the stroke takes its cream off and the cream is idle, whatever was pressed since.
+    undo_history::onUndoOfLastStroke([cream, weakTube] {
+      _idle(*cream);
+      if (auto t = weakTube.lock()) t->setVisible(true);
+    });
   });
 }
 

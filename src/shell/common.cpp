@@ -18,6 +18,7 @@
 #include "shell/GameError.h"
 #include "shell/TargetPlatform.h"
 #include "shell/captions.h"
+#include "shell/undo_history.h"
 #include "shell/main.h"
 
 engine::Size __G__frameSize;
@@ -174,6 +175,7 @@ void setUpCommon() {
   __G__isAndroid = platform == TargetPlatform::Android;
   __G__isHomeInit = true;
   captions::install();
+  undo_history::install();
 }
 
 void resetGameState() {
@@ -203,6 +205,7 @@ void resetGameState() {
   makeup_tools::resetRunState();
   parental_gate::resetRunState();
   captions::resetRunState();
+  undo_history::resetRunState();
   main::resetState();
 }
 
