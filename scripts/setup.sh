@@ -12,6 +12,7 @@ packages=(
   espeak-ng sox libsox-fmt-mp3 lame
   fonts-liberation2 fonts-comic-neue fontconfig
   xvfb xauth xdotool imagemagick
+  dpkg-dev file
 )
 
 # Emscripten, the tool that unpacks Debian's sources, and the browser and node that run the web tests.

@@ -12,6 +12,10 @@ namespace app {
 
 namespace {
 
+// A window between a tenth and four times the frame: smaller shows nothing, larger no screen holds.
+constexpr double MIN_ZOOM = 0.1;
+constexpr double MAX_ZOOM = 4;
+
 bool parseDouble(const std::string& text, double& out) {
   auto v = engine::parseNumber(text);
   if (v) out = *v;
@@ -110,7 +114,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return fail("unknown device '" + value + "' (iphone4, iphone5 or ipad)");
     } else if (name == "--zoom") {
       double zoom = 0;
-      if (!parseDouble(value, zoom) || zoom <= 0) return fail("bad zoom '" + value + "' (a number above 0)");
+      if (!parseDouble(value, zoom) || zoom < MIN_ZOOM || zoom > MAX_ZOOM)
+        return fail("bad zoom '" + value + "' (a number from 0.1 to 4)");
       o.zoom = zoom;
     } else if (name == "--seed") {
       if (!parseSeed(value, o.seed)) return fail("bad seed '" + value + "' (a whole number from 0)");
@@ -139,7 +144,16 @@ Environment Environment::current() {
 
 void resolveDefaults(HostOptions& options, const Environment& env) {
   const std::string home = env.home.empty() ? "." : env.home;
-  if (options.resourcesDir.empty()) options.resourcesDir = env.programDir.empty() ? "." : env.programDir;
+  if (options.resourcesDir.empty()) {
+    // A build keeps its content beside the program; an installed program finds it under share.
+    const std::string programDir = env.programDir.empty() ? "." : env.programDir;
+    const std::string installed = joinPath(programDir, "../share/salon");
+    std::error_code ec;
+    const bool besideProgram = std::filesystem::is_directory(joinPath(programDir, "assets"), ec);
+    options.resourcesDir = !besideProgram && std::filesystem::is_directory(joinPath(installed, "assets"), ec)
+                               ? std::filesystem::path(installed).lexically_normal().string()
+                               : programDir;
+  }
   if (options.writableDir.empty()) {
     options.writableDir =
         env.xdgDataHome.empty() ? joinPath(home, ".local/share/salon") : joinPath(env.xdgDataHome, "salon");
@@ -155,13 +169,13 @@ std::string usage() {
   --device iphone4|iphone5|ipad   device class of the frame (default iphone5)
   --landscape                     landscape frame (default portrait); the scenes are laid out for portrait and show as
                                   they are, while the loading screens and popups take their landscape forms
-  --zoom F                        window scale (default: fit the screen)
+  --zoom F                        window scale, 0.1 to 4 (default: fit the screen)
   --headless                      no window, no sound device, no system dialogs; the clock runs as fast as it can
   --script FILE                   input script (headless or windowed)
   --log FILE                      also write the game log to FILE (it always goes to standard output)
   --trace FILE                    write the trace to FILE
-  --resources DIR                 folder in which the search paths "assets" and "assets/iPhone" are looked up (default: the program's folder)
-  --writable DIR                  the writable directory (default: $XDG_DATA_HOME/salon)
+  --resources DIR                 folder in which the search paths "assets" and "assets/iPhone" are looked up (default: the program's folder, else ../share/salon beside it)
+  --writable DIR                  the writable directory (default: $XDG_DATA_HOME/salon, else ~/.local/share/salon)
   --pictures DIR                  the photo album (default: $XDG_PICTURES_DIR/salon, else ~/Pictures/salon)
   --catalogue URL                 what moreGamesURL answers (default: none)
   --scene NAME                    start in another scene than home, for development and tests

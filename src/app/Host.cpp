@@ -72,11 +72,19 @@ int runHost(const std::vector<std::string>& args) {
     std::cout << usage();
     return EXIT_CLEAN;
   }
+  const bool resourcesGiven = !options.resourcesDir.empty();
   resolveDefaults(options, Environment::current());
   // Folders given relative to where the program was started, as the user meant them; search paths
   // would otherwise be looked up under the resource root.
   for (std::string* dir : {&options.resourcesDir, &options.writableDir, &options.picturesDir})
     *dir = std::filesystem::absolute(*dir).lexically_normal().string();
+  if (std::error_code ec;
+      !std::filesystem::is_directory(std::filesystem::path(options.resourcesDir) / "assets", ec)) {
+    // Named by the user, a bad argument; the program's own default missing, a game that cannot start.
+    return complain(
+        resourcesGiven ? EXIT_BAD_INPUT : EXIT_NOT_STARTED,
+        "no game content in '" + options.resourcesDir + "' (it holds no folder 'assets'; see --resources)");
+  }
   if (!options.sceneName.empty() && !SceneCatalogue::find(options.sceneName))
     return complain(EXIT_BAD_INPUT,
                     "unknown scene '" + options.sceneName + "' (" + SceneCatalogue::names() + ")");

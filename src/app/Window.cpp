@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "app/Clock.h"
 #include "app/FrameStep.h"
@@ -25,6 +27,7 @@ constexpr int MAX_CATCH_UP_STEPS = 3;
 constexpr int SCREEN_MARGIN = 80;
 // A window resized smaller than this shows nothing one can play.
 constexpr int MIN_WINDOW_SIDE = 100;
+constexpr const char* NO_DISPLAY = "no display to open a window on; use --headless to play without one";
 
 }  // namespace
 
@@ -125,11 +128,23 @@ HostKeys::FullscreenSwitch Window::fullscreenSwitch() {
 bool Window::open(const FrameGeometry& frame, std::optional<double> zoom, std::string& message) {
   Impl& s = *_impl;
   s.frame = frame;
+  // Without a display SDL would fall back to drawing off screen: a game nobody sees, running until killed.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = chosen && *chosen;
+  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    message = NO_DISPLAY;
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     message = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
   s.videoStarted = true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    message = NO_DISPLAY;
+    return false;
+  }
   double scale = zoom.value_or(1.0);
   if (!zoom) {
     SDL_Rect usable;

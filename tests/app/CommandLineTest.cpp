@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "app/CommandLine.h"
@@ -67,6 +69,9 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingThem) {
       {{"--zoom", "-1"}, "bad zoom '-1'"},
       {{"--zoom", "big"}, "bad zoom 'big'"},
       {{"--zoom", "nan"}, "bad zoom 'nan'"},
+      {{"--zoom", "1e300"}, "bad zoom '1e300' (a number from 0.1 to 4)"},
+      {{"--zoom", "10"}, "bad zoom '10'"},
+      {{"--zoom", "0.05"}, "bad zoom '0.05'"},
       {{"--seed", "-3"}, "bad seed '-3'"},
       {{"--seed", "1.5"}, "bad seed '1.5'"},
       {{"--seed", "99999999999999999999"}, "bad seed"},
@@ -124,6 +129,26 @@ TEST(CommandLine, DefaultFoldersFollowTheXdgVariablesThenHome) {
   EXPECT_EQ(given.resourcesDir, "/r");
   EXPECT_EQ(given.writableDir, "/w");
   EXPECT_EQ(given.picturesDir, "/p");
+}
+
+TEST(CommandLine, ContentIsBesideTheProgramElseUnderShareBesideIt) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("salon-resources-" + std::to_string(::getpid()));
+  fs::create_directories(root / "build/assets");
+  fs::create_directories(root / "usr/bin");
+  fs::create_directories(root / "usr/share/salon/assets");
+  fs::create_directories(root / "bare/bin");
+  const std::pair<fs::path, fs::path> cases[] = {
+      {root / "build", root / "build"},
+      {root / "usr/bin", root / "usr/share/salon"},
+      {root / "bare/bin", root / "bare/bin"},  // nowhere: the program's folder, which the host then refuses
+  };
+  for (const auto& [program, expected] : cases) {
+    HostOptions o;
+    resolveDefaults(o, Environment{program.string(), "/home/ann", "", ""});
+    EXPECT_EQ(o.resourcesDir, expected.string()) << program;
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
       {"", "--device pda", "salon: unknown device 'pda'"},
       {"", "--bogus", "salon: unknown option '--bogus'"},
       {"", "--scene standin --profile nowhere/p.tsv", "salon: cannot write profile 'nowhere/p.tsv'"},
+      {"", "--scene standin --resources .", "salon: no game content in '"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -181,6 +182,13 @@ TEST_F(SalonProgram, AWindowedRunPlaysItsScriptAndAWindowThatCannotOpenIsStatusO
   ProgramRun failed = run("x", "", "--scene standin", "", "SDL_VIDEODRIVER=nowhere");
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.err.rfind("salon: cannot open the window", 0), 0u) << failed.err;
+}
+
+TEST_F(SalonProgram, WithoutADisplayTheProgramPointsToHeadlessAndEndsWithStatusOne) {
+  // Unless a video driver is chosen on purpose, SDL would fall back to drawing off screen.
+  ProgramRun r = run("nd", "", "--scene standin", "", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines(r.err).at(0), "salon: no display to open a window on; use --headless to play without one");
 }
 
 TEST_F(SalonProgram, ScriptAnswersGoToTheNextDialogAndABadOneNamesItsLine) {

@@ -5,11 +5,13 @@
 //                                                  the iPad class alone hold two pixels a point
 //   imagegen sheets MANIFEST ASSETSDIR OUTDIR SHARD SHARDS
 //   imagegen previews MANIFEST ASSETSDIR OUTDIR    scene compositions that check the shared geometry
+//   imagegen appicons OUTDIR                       the program's icon in the icon theme's sizes
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "AppIcon.h"
 #include "ContactSheet.h"
 #include "Draw.h"
 #include "Image.h"
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
     if (mode == "sheets" && argc == 7)
       return sheets(readManifest(argv[2]), argv[3], argv[4], std::stoi(argv[5]), std::stoi(argv[6]));
     if (mode == "previews" && argc == 5) return writePreviews(readManifest(argv[2]), argv[3], argv[4]);
-    std::fprintf(stderr, "usage: imagegen images|particles|densities|sheets|previews ...\n");
+    if (mode == "appicons" && argc == 3) return writeAppIcons(argv[2]);
+    std::fprintf(stderr, "usage: imagegen images|particles|densities|sheets|previews|appicons ...\n");
     return 2;
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "imagegen: %s\n", ex.what());
