@@ -22,7 +22,7 @@ bool parseDouble(const std::string& text, double& out) {
   return v.has_value();
 }
 
-bool parseSeed(const std::string& text, uint64_t& out) {
+bool parseWhole(const std::string& text, uint64_t& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return !text.empty() && ec == std::errc() && ptr == end;
@@ -76,7 +76,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       }
     }
     const bool takesValue = paths.count(name) || name == "--device" || name == "--zoom" || name == "--seed" ||
-                            name == "--parental-gate";
+                            name == "--parental-gate" || name == "--threads";
     if (!takesValue) {
       if (inlineValue) return fail("option '" + name + "' takes no value");
       if (name == "--landscape")
@@ -118,10 +118,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return fail("bad zoom '" + value + "' (a number from 0.1 to 4)");
       o.zoom = zoom;
     } else if (name == "--seed") {
-      if (!parseSeed(value, o.seed)) return fail("bad seed '" + value + "' (a whole number from 0)");
+      if (!parseWhole(value, o.seed)) return fail("bad seed '" + value + "' (a whole number from 0)");
     } else if (name == "--parental-gate") {
       if (value != "on" && value != "off") return fail("bad parental gate '" + value + "' (on or off)");
       o.parentalGate = value == "on";
+    } else if (name == "--threads") {
+      uint64_t n = 0;
+      if (!parseWhole(value, n) || n < 1 || n > MAX_THREADS)
+        return fail("bad thread count '" + value + "' (1 to " + std::to_string(MAX_THREADS) + ")");
+      o.threads = static_cast<int>(n);
     }
   }
   return result;
@@ -183,6 +188,7 @@ std::string usage() {
   --captions                      show the voice lines' words while they play
   --parental-gate on|off          the gate before every way out of the game (default on)
   --profile FILE                  draw every frame and write FRAME<TAB>UPDATE_US<TAB>RENDER_US a line; a summary on standard error at the end
+  --threads N                     drawing threads (default 1 headless, which is exact and what tests use; in a window what suits the machine)
   --help                          this text
 )";
 }

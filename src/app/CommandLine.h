@@ -25,6 +25,7 @@ struct HostOptions {
   std::string catalogueURL;
   std::string sceneName;
   std::string profilePath;
+  std::optional<int> threads;  // none: 1 headless, what suits the machine in a window
   uint64_t seed = 1;
   std::optional<bool> parentalGate;  // none: as the configuration table says (on by default)
   bool captions = false;
@@ -38,6 +39,9 @@ struct FrameGeometry {
   float pixelsPerPoint = 1;
 };
 FrameGeometry frameGeometry(DeviceClass device, bool landscape);
+
+// Drawing threads the program accepts.
+constexpr int MAX_THREADS = 64;
 
 struct CommandLineResult {
   HostOptions options;

@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/FrameProfile.h"
 #include "app/HostKeys.h"
+#include "engine/BandPainter.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "platform/Platform.h"
@@ -13,6 +14,11 @@ namespace app {
 
 namespace {
 FrameProfile* _profile = nullptr;
+std::unique_ptr<engine::BandPainter> _bands;
+}  // namespace
+
+void setDrawingThreads(int threads) {
+  _bands = threads > 1 ? std::make_unique<engine::BandPainter>(threads) : nullptr;
 }
 
 void setFrameProfile(FrameProfile* profile) { _profile = profile; }
@@ -45,8 +51,18 @@ engine::TexturePtr drawFrame() {
 
 void drawFrameInto(engine::Texture& texture) {
   auto& director = engine::Director::getInstance();
-  engine::Renderer renderer(texture, director.getContentScaleFactor());
+  const float ppp = director.getContentScaleFactor();
+  engine::Renderer renderer(texture, ppp);
+  if (!_bands) {
+    director.drawScene(renderer);
+    return;
+  }
+  // The tree is walked once, here; the bands only composite what the walk recorded.
+  engine::DrawList list;
+  renderer.recordInto(&list);
   director.drawScene(renderer);
+  renderer.recordInto(nullptr);
+  _bands->paint(list, texture, ppp);
 }
 
 void drawShownFrame(engine::Texture& texture) {

@@ -22,6 +22,10 @@ void drawFrameInto(engine::Texture& texture);
 // profile, when there is one, times it. Shots use drawFrame() and are not timed.
 void drawShownFrame(engine::Texture& texture);
 
+// Frames drawn from now on are drawn in that many bands on as many threads (1: on the caller alone).
+// The pixels are the same whatever the count.
+void setDrawingThreads(int threads);
+
 // While set, every frame's update and every shown frame's drawing are timed into it.
 void setFrameProfile(FrameProfile* profile);
 FrameProfile* frameProfile();

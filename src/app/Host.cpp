@@ -1,11 +1,13 @@
 #include "app/Host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/FrameProfile.h"
@@ -35,6 +37,24 @@ namespace {
 int complain(int status, const std::string& message) {
   std::cerr << "salon: " << message << std::endl;
   return status;
+}
+
+// Runs its clean-up when the scope ends, on every way out of it.
+template <class F>
+struct AtScopeEnd {
+  explicit AtScopeEnd(F f) : _f(std::move(f)) {}
+  ~AtScopeEnd() { _f(); }
+  AtScopeEnd(const AtScopeEnd&) = delete;
+  AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+ private:
+  F _f;
+};
+
+// A window draws on some of the machine's cores, leaving the others to the rest of the desktop.
+int suitableDrawingThreads() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores / 2, 1, 4);
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -121,9 +141,9 @@ int runHost(const std::vector<std::string>& args) {
   if (!options.profilePath.empty() && !profile.open(options.profilePath))
     return complain(EXIT_BAD_INPUT, "cannot write profile '" + options.profilePath + "'");
   // Set for this run only: the profile dies with it, on every way out.
-  const std::unique_ptr<FrameProfile, void (*)(FrameProfile*)> profiling(
-      options.profilePath.empty() ? nullptr : &profile, [](FrameProfile*) { setFrameProfile(nullptr); });
-  setFrameProfile(profiling.get());
+  const bool profiling = !options.profilePath.empty();
+  const AtScopeEnd unprofile([] { setFrameProfile(nullptr); });
+  if (profiling) setFrameProfile(&profile);
 
   auto& director = engine::Director::getInstance();
   const FrameGeometry frame = frameGeometry(options.device, options.landscape);
@@ -137,6 +157,10 @@ int runHost(const std::vector<std::string>& args) {
     std::string message;
     if (!window->open(frame, options.zoom, message)) return complain(EXIT_NOT_STARTED, message);
   }
+
+  // Set for this run only; the workers end with it.
+  const AtScopeEnd drawing([] { setDrawingThreads(1); });
+  setDrawingThreads(options.threads.value_or(window ? suitableDrawingThreads() : 1));
 
   platform::Options platformOptions;
   platformOptions.headless = options.headless;

@@ -121,14 +121,22 @@ struct Renderer::Impl {
   std::vector<_Box> clips;
   // World points (y up) to target pixels (y down).
   _Mat device;
+  // What this renderer may change: the whole target, or its band.
   _Box full{};
+  bool band = false;
+  // Its own image over the target's pixels, so that bands on other threads keep their own clips.
+  pixman_image_t* dst = nullptr;
+  DrawList* recording = nullptr;
 
+  ~Impl() {
+    if (dst) pixman_image_unref(dst);
+  }
   void applyClip(pixman_image_t* dst) const {
-    if (clips.empty()) {
+    if (clips.empty() && !band) {
       pixman_image_set_clip_region32(dst, nullptr);
       return;
     }
-    const _Box& b = clips.back();
+    const _Box b = visible();
     pixman_region32_t region;
     pixman_region32_init_rect(&region, b.x0, b.y0, static_cast<unsigned>(std::max(0, b.x1 - b.x0)),
                               static_cast<unsigned>(std::max(0, b.y1 - b.y0)));
@@ -139,10 +147,21 @@ struct Renderer::Impl {
 };
 
 Renderer::Renderer(Texture& target, float pixelsPerPoint)
+    : Renderer(target, pixelsPerPoint, 0, target.getPixelsHigh()) {}
+
+Renderer::Renderer(Texture& target, float pixelsPerPoint, int rowBegin, int rowEnd)
     : _target(target), _ppp(pixelsPerPoint > 0 ? pixelsPerPoint : 1), _impl(std::make_unique<Impl>()) {
-  _impl->device = {_ppp, 0, 0, -_ppp, 0, static_cast<double>(target.getPixelsHigh())};
-  _impl->full = {0, 0, target.getPixelsWide(), target.getPixelsHigh()};
+  const int w = target.getPixelsWide(), h = target.getPixelsHigh();
+  _impl->device = {_ppp, 0, 0, -_ppp, 0, static_cast<double>(h)};
+  rowBegin = std::clamp(rowBegin, 0, h);
+  rowEnd = std::clamp(rowEnd, rowBegin, h);
+  _impl->full = {0, rowBegin, w, rowEnd};
+  _impl->band = rowBegin > 0 || rowEnd < h;
+  if (w > 0 && h > 0)
+    _impl->dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, target.data(), target.strideBytes());
 }
+
+void Renderer::recordInto(DrawList* list) { _impl->recording = list; }
 
 Renderer::~Renderer() {
   auto& s = _currentStack();
@@ -152,17 +171,38 @@ Renderer::~Renderer() {
 float Renderer::heightInPoints() const { return _target.getPixelsHigh() / _ppp; }
 
 void Renderer::clear(Color4B color) {
+  if (_impl->recording) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Clear;
+    c.color = color;
+    _impl->recording->add(std::move(c));
+    return;
+  }
   const uint32_t a = color.a;
   auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
   const uint32_t word = (a << 24) | (pm(color.r) << 16) | (pm(color.g) << 8) | pm(color.b);
+  const size_t w = static_cast<size_t>(_target.getPixelsWide());
   uint32_t* p = _target.data();
-  std::fill(p, p + static_cast<size_t>(_target.getPixelsWide()) * _target.getPixelsHigh(), word);
+  std::fill(p + w * _impl->full.y0, p + w * _impl->full.y1, word);
 }
 
 void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Size sizePoints,
                            const AffineTransform& nodeToWorld, float opacity, Color3B tint, BlendFunc blend) {
+  if (_impl->recording) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.texture = texture.shared_from_this();
+    c.rect = sourcePixels;
+    c.size = sizePoints;
+    c.nodeToWorld = nodeToWorld;
+    c.opacity = opacity;
+    c.tint = tint;
+    c.blend = blend;
+    _impl->recording->add(std::move(c));
+    return;
+  }
   const CompositeOp op = compositeOpFor(blend);
-  auto* dst = static_cast<pixman_image_t*>(_target.compositorImage());
+  pixman_image_t* dst = _impl->dst;
   const double sw = sourcePixels.size.width, sh = sourcePixels.size.height;
   if (!dst || sw <= 0 || sh <= 0 || sizePoints.width <= 0 || sizePoints.height <= 0) return;
   opacity = std::clamp(opacity, 0.0f, 1.0f);
@@ -266,7 +306,17 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
 }
 
 void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, Color4B color, float opacity) {
-  auto* dst = static_cast<pixman_image_t*>(_target.compositorImage());
+  if (_impl->recording) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Fill;
+    c.rect = local;
+    c.nodeToWorld = nodeToWorld;
+    c.color = color;
+    c.opacity = opacity;
+    _impl->recording->add(std::move(c));
+    return;
+  }
+  pixman_image_t* dst = _impl->dst;
   const float alpha = color.a / 255.0f * std::clamp(opacity, 0.0f, 1.0f);
   if (!dst || alpha <= 0 || local.size.width <= 0 || local.size.height <= 0) return;
   _Image solid(_solid(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, alpha));
@@ -279,7 +329,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, C
     m.apply(0, 0, x0, y0);
     m.apply(local.size.width, local.size.height, x1, y1);
     _Box box = _roundedBox(x0, y0, x1, y1);
-    box = box.intersect(_impl->full);
+    box = box.intersect(_impl->visible());
     if (box.empty()) return;
     pixman_image_composite32(PIXMAN_OP_OVER, solid.p, nullptr, dst, 0, 0, 0, 0, box.x0, box.y0,
                              box.x1 - box.x0, box.y1 - box.y0);
@@ -298,6 +348,13 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, C
 }
 
 void Renderer::pushClip(const Rect& world) {
+  if (_impl->recording) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::PushClip;
+    c.rect = world;
+    _impl->recording->add(std::move(c));
+    return;
+  }
   double x0, y0, x1, y1;
   _impl->device.apply(world.minX(), world.minY(), x0, y0);
   _impl->device.apply(world.maxX(), world.maxY(), x1, y1);
@@ -308,6 +365,12 @@ void Renderer::pushClip(const Rect& world) {
 }
 
 void Renderer::popClip() {
+  if (_impl->recording) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::PopClip;
+    _impl->recording->add(std::move(c));
+    return;
+  }
   if (!_impl->clips.empty()) _impl->clips.pop_back();
 }
 

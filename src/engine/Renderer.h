@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Blend.h"
+#include "engine/DrawList.h"
 #include "engine/Math.h"
 #include "engine/Texture.h"
 
@@ -19,7 +20,15 @@ class Renderer {
  public:
   // Draws into the texture; `pixelsPerPoint` maps world points onto its pixels.
   Renderer(Texture& target, float pixelsPerPoint);
+  // Draws only the pixel rows [rowBegin, rowEnd) of the texture: one band of a frame drawn on several
+  // threads. Every pixel comes out as a whole-target renderer would draw it.
+  Renderer(Texture& target, float pixelsPerPoint, int rowBegin, int rowEnd);
   ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // While a list is given, calls are added to it instead of drawn (nullptr: draw again).
+  void recordInto(DrawList* list);
 
   Texture& target() { return _target; }
   float pixelsPerPoint() const { return _ppp; }

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   // A transparent texture of the given pixel size, at the frame's pixels per point.
   static std::shared_ptr<Texture> create(int pixelsWide, int pixelsHigh);

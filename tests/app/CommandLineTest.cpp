@@ -39,6 +39,8 @@ TEST(CommandLine, AcceptsEveryOptionOfTheProgram) {
        "catalogue"},
       {{"--scene", "spa:2"}, [](auto& o) { return o.sceneName == "spa:2"; }, "scene"},
       {{"--profile", "p.tsv"}, [](auto& o) { return o.profilePath == "p.tsv"; }, "profile"},
+      {{"--threads", "4"}, [](auto& o) { return o.threads == 4; }, "threads"},
+      {{"--threads=64"}, [](auto& o) { return o.threads == 64; }, "most threads"},
       {{"--seed", "18446744073709551615"},
        [](auto& o) { return o.seed == 18446744073709551615ull; },
        "big seed"},
@@ -79,6 +81,9 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingThem) {
       {{"--parental-gate", "no"}, "bad parental gate 'no' (on or off)"},
       {{"--parental-gate"}, "option '--parental-gate' needs a value"},
       {{"--captions=1"}, "option '--captions' takes no value"},
+      {{"--threads", "0"}, "bad thread count '0' (1 to 64)"},
+      {{"--threads", "65"}, "bad thread count '65'"},
+      {{"--threads", "two"}, "bad thread count 'two'"},
   };
   for (const auto& [args, message] : cases) {
     auto r = parseCommandLine(args);

@@ -271,6 +271,23 @@ TEST_F(SalonProgram, AProfiledRunTimesEveryFrameAndChangesNothingElse) {
   EXPECT_EQ(r.out.find("profile"), std::string::npos) << "the game log holds only the game's lines";
 }
 
+TEST_F(SalonProgram, FramesDrawnOnSeveralThreadsAreTheFramesOfOne) {
+  // The carousel turning (scaled, filtered queens) and the spa's shower with its particles.
+  const char* script =
+      "wait 2.2\nshot a.png\ndrag 480 300 160 300 0.5\nshot b.png\nwait 0.5\ntap @characters/2a.png\n"
+      "wait 3.5\ndown 545 250\nmove 545 290\nmove 545 310\nmove 420 460\nwait 0.3\nmove 340 520\n"
+      "shot c.png\nup 340 520\n";
+  for (const char* threads : {"1", "3"})
+    ASSERT_EQ(run(threads, script, std::string("--scene characters --script script.txt --threads ") + threads)
+                  .status,
+              0);
+  for (const char* shot : {"a.png", "b.png", "c.png"}) {
+    const std::string one = readAll(_dir / "1" / shot);
+    EXPECT_FALSE(one.empty()) << shot;
+    EXPECT_TRUE(one == readAll(_dir / "3" / shot)) << shot << " differs on three threads";
+  }
+}
+
 TEST_F(SalonProgram, HelpGoesToStandardOutput) {
   ProgramRun r = run("h", "", "--help");
   EXPECT_EQ(r.status, 0);

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Pixels.h"
+#include "engine/BandPainter.h"
+#include "engine/Renderer.h"
+
+using namespace engine;
+using testpx::argb;
+
+namespace {
+
+constexpr int W = 61, H = 47;  // odd sizes: bands of unequal rows
+
+TexturePtr pattern(int w, int h, uint32_t alpha) {
+  auto t = Texture::create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = (x + y) % 3 ? alpha : alpha / 2;
+      t->data()[y * w + x] = argb(a, (x * 37) % (a + 1), (y * 53) % (a + 1), ((x ^ y) * 11) % (a + 1));
+    }
+  return t;
+}
+
+// Every path of the renderer, in one frame: plain and filtered images, turns, tints, opacity, the
+// operators that reach outside the source, nested clips, straight and turned fills.
+void drawBusyFrame(Renderer& r) {
+  static const auto back = pattern(W, H, 255), sprite = pattern(9, 7, 200), spot = pattern(5, 5, 120);
+  const Rect all(0, 0, 9, 7);
+  r.clear({10, 20, 30, 255});
+  r.drawTexture(*back, Rect(0, 0, W, H), Size(W / 2.0f, H / 2.0f), AffineTransform::identity(), 1,
+                Color3B::white(), BlendFunc::alphaPremultiplied());
+  for (int i = 0; i < 12; ++i) {
+    const AffineTransform m = AffineTransform::translation(1.3f + i * 2.1f, 0.7f + i * 1.9f) *
+                              AffineTransform::rotationDegrees(i * 31.0f) *
+                              AffineTransform::scaling(0.6f + i * 0.1f, 0.8f);
+    const BlendFunc blend = i % 3 == 0 ? BlendFunc::additive() : BlendFunc::alphaNonPremultiplied();
+    r.drawTexture(*sprite, all, Size(4.5f, 3.5f), m, 0.3f + i * 0.05f, Color3B{255, uint8_t(40 * i), 90},
+                  blend);
+  }
+  r.pushClip(Rect(3.5f, 2, 20, 15));
+  r.pushClip(Rect(6, 4, 30, 30));
+  r.drawTexture(*spot, Rect(0, 0, 5, 5), Size(6, 6), AffineTransform::rotationDegrees(20), 1,
+                Color3B::white(), BlendFunc{BlendFactor::DST_ALPHA, BlendFactor::ZERO});
+  r.popClip();
+  r.fillRect(Rect(0, 0, 10, 4), AffineTransform::rotationDegrees(-35), {200, 100, 50, 180}, 0.8f);
+  r.popClip();
+  r.drawTexture(*spot, Rect(-1, -1, 7, 7), Size(7, 7), AffineTransform::translation(20, 12), 1,
+                Color3B::white(), BlendFunc::disable());
+  r.drawTexture(*spot, Rect(0, 0, 5, 5), Size(5, 5), AffineTransform::translation(2.5f, 15.25f), 1,
+                Color3B::white(), BlendFunc{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA});
+  r.fillRect(Rect(1, 1, 12.4f, 3.6f), AffineTransform::translation(15, 18), {0, 200, 100, 255}, 0.5f);
+}
+
+bool samePixels(const Texture& a, const Texture& b) {
+  return std::memcmp(a.data(), b.data(), size_t(W) * H * 4) == 0;
+}
+
+}  // namespace
+
+TEST(BandPainter, ReplayedAndBandedFramesAreBitForBitTheDirectFrame) {
+  auto direct = Texture::create(W, H);
+  Renderer directRenderer(*direct, 2);
+  drawBusyFrame(directRenderer);
+
+  auto scratch = Texture::create(W, H);
+  DrawList list;
+  Renderer recorder(*scratch, 2);
+  recorder.recordInto(&list);
+  drawBusyFrame(recorder);
+  EXPECT_TRUE(samePixels(*scratch, *Texture::create(W, H))) << "a recording renderer draws nothing";
+
+  auto replayed = Texture::create(W, H);
+  Renderer replayer(*replayed, 2);
+  list.replay(replayer);
+  EXPECT_TRUE(samePixels(*replayed, *direct));
+
+  for (int threads : {1, 2, 3, 4, 7, H + 5}) {
+    auto banded = Texture::create(W, H);
+    BandPainter painter(threads);
+    painter.paint(list, *banded, 2);
+    EXPECT_TRUE(samePixels(*banded, *direct)) << threads << " threads";
+    painter.paint(list, *banded, 2);  // the workers wait for the next frame and draw it again
+    EXPECT_TRUE(samePixels(*banded, *direct)) << threads << " threads, second frame";
+  }
+}
+
+TEST(BandPainter, ABandRendererChangesOnlyItsOwnRows) {
+  auto frame = Texture::create(W, H);
+  std::fill(frame->data(), frame->data() + W * H, 0xdeadbeefu);
+  Renderer band(*frame, 2, 10, 20);
+  drawBusyFrame(band);
+  auto direct = Texture::create(W, H);
+  Renderer whole(*direct, 2);
+  drawBusyFrame(whole);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint32_t expected = y >= 10 && y < 20 ? direct->data()[y * W + x] : 0xdeadbeefu;
+      ASSERT_EQ(frame->data()[y * W + x], expected) << x << "," << y;
+    }
+}
