@@ -108,9 +108,17 @@ static void neckAndShoulders(cairo_t* cr) {
   cairo_close_path(cr);
 }
 
+static void nosePath(cairo_t* cr) {
+  cairo_move_to(cr, CX - 4, 548);
+  cairo_curve_to(cr, CX - 8, 530, CX - 16, 515, CX - 12, 506);
+  cairo_curve_to(cr, CX - 6, 500, CX + 6, 500, CX + 13, 506);
+}
+
+// Her skin before the spa: dulled towards a tired beige.
+static Colour tiredSkin(const Look& l) { return l.skin.mix(Colour::hex(0xd8c0b0), 0.25); }
+
 static void bodyOfHead(cairo_t* cr, const Look& l, Skin skin) {
-  Colour s = l.skin;
-  if (skin == Skin::Tired) s = s.mix(Colour::hex(0xd8c0b0), 0.25);
+  const Colour s = skin == Skin::Tired ? tiredSkin(l) : l.skin;
   neckAndShoulders(cr);
   draw::fillShaded(cr, s.darker(0.04), 3);
   // Shadow under the chin and the collarbones.
@@ -208,10 +216,7 @@ void drawHead(cairo_t* cr, const Look& l, Skin skin) {
     draw::ellipse(cr, CX + 72, 440, 3, 3);
     draw::fillFlat(cr, l.skin.darker(0.6));
   }
-  // Nose.
-  cairo_move_to(cr, CX - 4, 548);
-  cairo_curve_to(cr, CX - 8, 530, CX - 16, 515, CX - 12, 506);
-  cairo_curve_to(cr, CX - 6, 500, CX + 6, 500, CX + 13, 506);
+  nosePath(cr);
   draw::outline(cr, l.skin.darker(0.3), 2.5);
   draw::gloss(cr, CX + 2, 528, 5, 14, 0.35);
   // Mouth: natural lips, so that a lipstick shows.
@@ -229,13 +234,15 @@ void drawHead(cairo_t* cr, const Look& l, Skin skin) {
 }
 
 Colour creamColour(const Look& l) {
-  // Lighter and pinker than any of the skins, so that the cream shows where it has gone on.
-  return l.skin.lighter(0.35).mix(Colour::hex(0xffc4d6), 0.55);
+  // Her own skin, a little freed of its tiredness and a shade lighter: the cream evens and glows, it does
+  // not tint her.
+  return l.skin.mix(tiredSkin(l), 0.7).lighter(0.18);
 }
 
 void drawSkinCream(cairo_t* cr, const Look& l) {
   // Face, ears, neck and shoulders, well under the robe's edge: so much of the picture that creaming the
-  // face and neck counts for a good share of it.
+  // face and neck counts for a good share of it. Nothing the spa takes away is in it: no hairs, dirt or
+  // pimples; her brows, eyes and lips stay her own.
   const Colour cream = creamColour(l);
   cairo_push_group(cr);
   // The skin's parts in one even layer, a little of the skin showing through.
@@ -250,23 +257,31 @@ void drawSkinCream(cairo_t* cr, const Look& l) {
   facePath(cr);
   cairo_fill(cr);
   cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, 0.88);
-  // Pearly sheen.
-  draw::gloss(cr, CX - 70, 600, 60, 40, 0.35);
-  draw::gloss(cr, CX + 60, 470, 40, 30, 0.25);
-  draw::gloss(cr, CX - 160, 215, 70, 22, 0.25);
-  draw::gloss(cr, CX + 160, 215, 70, 22, 0.25);
+  cairo_paint_with_alpha(cr, 0.85);
+  // A soft glow where light falls, so that the cream shows by its sheen.
+  draw::gloss(cr, CX - 70, 610, 60, 40, 0.2);
+  draw::gloss(cr, p::CHEEK_LEFT.x + 12, p::CHEEK_LEFT.y + 12, 30, 18, 0.12);
+  draw::gloss(cr, p::CHEEK_RIGHT.x - 12, p::CHEEK_RIGHT.y + 12, 30, 18, 0.12);
+  draw::gloss(cr, CX - 160, 215, 70, 22, 0.15);
+  draw::gloss(cr, CX + 160, 215, 70, 22, 0.15);
+  nosePath(cr);
+  draw::outline(cr, cream.darker(0.3).withAlpha(0.5), 2.5);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   eyePath(cr, -1, 2);
   eyePath(cr, 1, 2);
   lipsPath(cr);
   cairo_fill(cr);
+  for (int side : {-1, 1}) {
+    browPath(cr, side, 0);
+    cairo_fill(cr);
+  }
   cairo_pop_group_to_source(cr);
   cairo_paint(cr);
 }
 
 void drawClosedEyes(cairo_t* cr, const Look& l, bool cream) {
-  Colour lid = cream ? creamColour(l) : l.skin;
+  // The lids in the tone of the tired face around them, so that they close as skin, not as patches.
+  Colour lid = cream ? creamColour(l) : tiredSkin(l).lighter(0.06);
   for (int side : {-1, 1}) {
     cairo_save(cr);
     atEye(cr, side);
@@ -391,8 +406,8 @@ void drawLashes(cairo_t* cr, const Colour& c, int shape) {
       if (shape == 2) {  // curled: rising steeply, the tip swept outwards
         double a1 = ang + 0.35, a2 = ang - 0.3;
         cairo_curve_to(cr, x + len * 0.5 * std::cos(a1), y + len * 0.5 * std::sin(a1),
-                       x + len * 0.85 * std::cos(ang), y + len * 0.85 * std::sin(ang),
-                       x + len * std::cos(a2), std::min(top, y + len * std::sin(a2)));
+                       x + len * 0.85 * std::cos(ang), y + len * 0.85 * std::sin(ang), x + len * std::cos(a2),
+                       std::min(top, y + len * std::sin(a2)));
       } else
         cairo_line_to(cr, ex, ey);
     }
@@ -637,7 +652,8 @@ static void fringeHole(cairo_t* cr, int style) {
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, 700, p::EAR_LOBE_Y + 12);
   cairo_clip(cr);
-  for (int side : {-1, 1}) draw::ellipse(cr, CX + side * (p::EAR_X - 4), p::EAR_Y, 21.5, p::EAR_HALF_HEIGHT + 1.5);
+  for (int side : {-1, 1})
+    draw::ellipse(cr, CX + side * (p::EAR_X - 4), p::EAR_Y, 21.5, p::EAR_HALF_HEIGHT + 1.5);
   cairo_fill(cr);
   cairo_restore(cr);
 }
