@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -364,3 +365,24 @@ TEST_F(Content, EveryVoiceLineHasItsCaptionAndLength) {
 }
 
 }  // namespace
+
+// The engine's density table lists exactly the images the manifest draws for the iPad alone, at two
+// pixels a point; everything else holds one.
+TEST(ContentDensities, TheTableListsTheIPadsOwnImagesAtTwoPixelsAPoint) {
+  std::ifstream table(RESOLUTION + "/densities.tsv");
+  if (!table) GTEST_SKIP() << "no generated content at " << ASSETS;
+  std::set<std::string> listed, ipadAlone;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    EXPECT_TRUE(endsWith(line, "\t2")) << line;
+    listed.insert(line.substr(0, line.find('\t')));
+  }
+  std::ifstream in(std::string(SALON_SOURCE_DIR) + "/tools/content/manifest.tsv");
+  for (std::string line; std::getline(in, line);) {
+    const std::string path = line.substr(0, line.find('\t'));
+    if (endsWith(line, "(iPad)") && (endsWith(path, ".png") || endsWith(path, ".jpg"))) ipadAlone.insert(path);
+  }
+  EXPECT_EQ(listed, ipadAlone);
+  EXPECT_TRUE(listed.count("backgrounds/background-1-1.jpg"));
+  EXPECT_FALSE(listed.count("home/2.png"));
+}
