@@ -13,6 +13,7 @@ packages=(
   fonts-liberation2 fonts-comic-neue fontconfig
   xvfb xauth xdotool imagemagick
   dpkg-dev file
+  clang libclang-rt-14-dev
 )
 
 # Emscripten, the tool that unpacks Debian's sources, and the browser and node that run the web tests.

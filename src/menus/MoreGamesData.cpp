@@ -100,8 +100,8 @@ bool _isCatalogue(nlohmann::json& doc) {
   return true;
 }
 
-// The decoded document, or a discarded value when it is no JSON or nested too deep to handle safely.
-nlohmann::json _decode(const std::string& body) {
+// The parsed text, or a discarded value when it is no JSON or nested too deep to handle safely.
+nlohmann::json _parse(const std::string& body) {
   if (const int depth = _nestingDepth(body); depth > MAX_NESTING) {
     std::fprintf(stderr, "MoreGamesData: the catalogue is nested %d deep, over %d; refused\n", depth, MAX_NESTING);
     engine::trace("catalogue", {"refused", "depth=" + std::to_string(depth)});
@@ -110,8 +110,15 @@ nlohmann::json _decode(const std::string& body) {
   return nlohmann::json::parse(MoreGamesData::fixUnicodeEscapes(body), nullptr, false);
 }
 
-// Readable, and short enough for one log line however large the document.
-std::string _readableDump(const nlohmann::json& doc) {
+}  // namespace
+
+std::optional<nlohmann::json> MoreGamesData::decode(const std::string& body) {
+  auto doc = _parse(body);
+  if (!_isCatalogue(doc)) return std::nullopt;
+  return doc;
+}
+
+std::string MoreGamesData::readableDump(const nlohmann::json& doc) {
   std::string dump = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
   if (dump.size() > MAX_DUMP_BYTES) {
     const std::string total = std::to_string(dump.size());
@@ -122,8 +129,6 @@ std::string _readableDump(const nlohmann::json& doc) {
   }
   return dump;
 }
-
-}  // namespace
 
 std::shared_ptr<MoreGamesData> MoreGamesData::create(std::string url) {
   return std::shared_ptr<MoreGamesData>(new MoreGamesData(std::move(url)));
@@ -174,8 +179,7 @@ void MoreGamesData::onDocument(int code, const std::string& header, const std::s
     cclog("not application/json Content-Type error.");
     _hasError = true;
   } else {
-    auto doc = _decode(body);
-    if (_isCatalogue(doc)) {
+    if (auto doc = decode(body)) {
       jsonTable = std::move(doc);
     } else {
       cclog("JSON data parse error.");
@@ -259,7 +263,7 @@ void MoreGamesData::finish() {
   _isRefreshing = false;
   _isReady = !_hasError;
   if (_isReady) {
-    const std::string dump = _readableDump(*jsonTable);
+    const std::string dump = readableDump(*jsonTable);
     cclog("More Games is ready, JSON inspect:\n%s", dump.c_str());
   } else {
     cclog("More Games data done with error, may initiate a refresh call to resolve the problem.");

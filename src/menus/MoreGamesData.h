@@ -41,6 +41,11 @@ class MoreGamesData : public std::enable_shared_from_this<MoreGamesData> {
   // is in progress.
   void refresh();
 
+  // A downloaded document as the catalogue takes it: escapes fixed, nested at most 64 deep, an object
+  // with an `apps` array (at most 100 games kept); nullopt when it is none.
+  static std::optional<nlohmann::json> decode(const std::string& body);
+  // Readable for the log, cut at 4 KiB with a mark.
+  static std::string readableDump(const nlohmann::json& doc);
   // Every \uXXXX escape of a JSON text as its UTF-8 bytes. Escapes whose character cannot stand bare
   // in a JSON string (controls, quote, backslash) and surrogate halves stay for the decoder, and an
   // escaped backslash is never read as the start of an escape.
