@@ -8,6 +8,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Keyboard.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/NumberParser.h"
@@ -33,6 +34,7 @@ constexpr float _BELOW_TOP = 100;  // clear of the menu row: its buttons are 80 
 bool _on = false;
 std::optional<std::map<std::string, Line>> _table;
 std::weak_ptr<engine::Node> _showing;
+uint64_t _key = 0;
 
 const std::map<std::string, Line>& _lines() {
   if (_table) return *_table;
@@ -136,7 +138,16 @@ void setOn(bool on) {
   if (!on) _takeDown();
 }
 
-void install() { platform::AudioEngine::getInstance().setEffectListener(_effectStarted); }
+void install() {
+  platform::AudioEngine::getInstance().setEffectListener(_effectStarted);
+  // The C key turns them on and off at any time.
+  auto& keyboard = engine::Keyboard::getInstance();
+  if (_key) keyboard.removeKeyHandler(_key);
+  _key = keyboard.addKeyHandler("c", [] {
+    setOn(!_on);
+    return std::optional<std::string>(_on ? "captions on" : "captions off");
+  });
+}
 
 void resetRunState() {
   _on = false;

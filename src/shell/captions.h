@@ -28,7 +28,8 @@ bool isOn();
 // Turning them off takes the label down at once; turning them on shows the next line that plays.
 void setOn(bool on);
 
-// Follows the audio engine's effects for the rest of the run; part of the shell's set-up.
+// Follows the audio engine's effects for the rest of the run, and gives the C key its toggle; part of
+// the shell's set-up.
 void install();
 // Off, no table read, no label.
 void resetRunState();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
@@ -45,6 +46,7 @@ std::deque<Step> _steps;
 std::vector<Snapshot> _open;
 bool _recording = false;
 std::weak_ptr<engine::Scene> _scene;
+uint64_t _key = 0;
 
 uint64_t _hash(const engine::Texture& texture, int x, int y, int w, int h) {
   uint64_t hash = 1469598103934665603ull;  // FNV-1a over the rectangle's words
@@ -156,7 +158,12 @@ bool _restore(const Step& step) {
 
 }  // namespace
 
-void install() { platform::Scribble::setObserver({_beforePaint, _finishStroke}); }
+void install() {
+  platform::Scribble::setObserver({_beforePaint, _finishStroke});
+  auto& keyboard = engine::Keyboard::getInstance();
+  if (_key) keyboard.removeKeyHandler(_key);
+  _key = keyboard.addKeyHandler("ctrl+z", [] { return undo(); });
+}
 
 void pushChoice(std::string what, std::function<void()> undo) {
   _finishStroke();

@@ -18,7 +18,7 @@ namespace undo_history {
 
 inline constexpr size_t MAX_STEPS = 20;
 
-// Part of the shell's set-up: watches the brush painter from now on.
+// Part of the shell's set-up: watches the brush painter from now on, and gives Ctrl+Z its undo.
 void install();
 
 // A choice that can be taken back; `undo` puts back the state from before it. `what` names it in the

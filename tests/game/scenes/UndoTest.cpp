@@ -10,6 +10,7 @@
 #include "DressFixture.h"
 #include "MakeupFixture.h"
 #include "SpaFixture.h"
+#include "engine/Keyboard.h"
 #include "scenes/spa_treatments.h"
 #include "shell/undo_history.h"
 
@@ -61,12 +62,12 @@ TEST_F(SpaUndoTest, EachUndoTakesTheNewestStrokeBackPixelForPixel) {
   }
   for (int k = 2; k >= 0; --k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(undo_history::undo(), "stroke 11");
+    EXPECT_EQ(engine::Keyboard::getInstance().dispatchKey("ctrl+z"), "stroke 11");
     EXPECT_EQ(spaPixels(), before[k]) << "every layer as before that stroke";
   }
   EXPECT_EQ(spaPixels(), start);
   EXPECT_EQ(traced("undo"), std::vector<std::string>(3, "undo\tstroke 11"));
-  EXPECT_EQ(undo_history::undo(), std::nullopt) << "nothing older";
+  EXPECT_EQ(engine::Keyboard::getInstance().dispatchKey("ctrl+z"), std::nullopt) << "nothing older";
   EXPECT_EQ(traced("undo").size(), 3u);
 }
 

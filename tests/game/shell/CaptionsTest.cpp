@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Keyboard.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -144,6 +145,17 @@ TEST_F(CaptionsTest, WithoutATableNothingShowsAndTheMissingTableIsTraced) {
   play(BYE);
   EXPECT_EQ(label(), nullptr);
   EXPECT_EQ(traced("missing").size(), 1u) << "reported once";
+}
+
+TEST_F(CaptionsTest, TheCKeyTurnsThemOnAndOff) {
+  auto& keyboard = engine::Keyboard::getInstance();
+  EXPECT_EQ(keyboard.dispatchKey("c"), "captions on");
+  play(HELLO);
+  ASSERT_TRUE(label());
+  EXPECT_EQ(keyboard.dispatchKey("c"), "captions off");
+  EXPECT_EQ(label(), nullptr);
+  play(BYE);
+  EXPECT_EQ(label(), nullptr);
 }
 
 }  // namespace
