@@ -108,6 +108,9 @@ void ParentalGateLayer::build() {
                             canvas.height / 2 + (size.height / 2 - _CLOSE_INSET) * fit);
   addKey(*this, _CLOSE_IMAGE, corner, _TAG_CLOSE, _CLOSE_SOUND,
          [](ParentalGateLayer& gate) { gate.finish(false); });
+  // Escape closes the gate, newest of the escape keys, before any popup beneath it.
+  if (auto close = std::dynamic_pointer_cast<ButtonLayer>(getChildByTag(_TAG_CLOSE)))
+    close->pressOnKey("escape", "gate closed");
   using namespace engine::actions;
   card->setScale(fit);
   card->runAction(sequence({scaleTo(0.1f, fit * 1.1f), scaleTo(0.1f, fit)}));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Keyboard.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "game/scenes/ScenesFixture.h"
@@ -192,6 +193,18 @@ TEST_F(ParentalGateTest, TheCloseButtonEndsTheGateWhichTookEveryTouchWhileOpen) 
   tapKey(10);
   EXPECT_FALSE(parental_gate::isOpen());
   EXPECT_EQ(traced("gate").back(), "gate\tfailed");
+  EXPECT_EQ(left, 0);
+
+  // Escape presses the close button, before the escape of a popup beneath the gate.
+  auto popup = showRateUs();
+  parental_gate::guard(*under, [&] { ++left; });
+  EXPECT_EQ(engine::Keyboard::getInstance().dispatchKey("escape"), "gate closed");
+  seconds(0.5f);
+  EXPECT_FALSE(parental_gate::isOpen());
+  EXPECT_EQ(traced("gate").back(), "gate\tfailed");
+  EXPECT_TRUE(popup->getParent()) << "the popup stays";
+  EXPECT_EQ(engine::Keyboard::getInstance().dispatchKey("escape"), "popup closed");
+  seconds(0.5f);
   EXPECT_EQ(left, 0);
   tap(40, 40);
   seconds(0.5f);
