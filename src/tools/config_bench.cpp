@@ -46,11 +46,20 @@ ToolRecord _tool(std::string image, int tag, int page, Vec2 at, std::optional<st
   return r;
 }
 
+constexpr float _MIN_TOUCH = 88;  // points each way a finger needs
+
 ToolRecord _nextButton(int tag, int page, Vec2 at) {
   ToolRecord r = _record("menu/28.png", tag, page, at);
   r.toolOptions = [](ToolLayer& t) {
     t.canPickUp = false;
     t.minClickInterval = 2;
+    // Its corner sits 69 points from the frame's right edge: the arrow keeps its place and its touch
+    // reaches out to the left, so that a finger finds 88 points of it.
+    const float width = t.getContentSize().width;
+    if (width > 0 && width < _MIN_TOUCH) {
+      t.touchHitScaleX = _MIN_TOUCH / width;
+      t.touchHitOffset.x = -(_MIN_TOUCH - width) / 2;
+    }
   };
   return r;
 }
@@ -101,7 +110,8 @@ void placeBenchBackground(engine::Node& shelf, engine::Vec2 corner) {
     shelf.setScaleX(bench.width / own.width);
     shelf.setScaleY(bench.height / own.height);
   }
-  shelf.setPosition(corner.x + own.width * shelf.getScaleX() / 2, corner.y + own.height * shelf.getScaleY() / 2);
+  shelf.setPosition(corner.x + own.width * shelf.getScaleX() / 2,
+                    corner.y + own.height * shelf.getScaleY() / 2);
 }
 
 std::vector<ToolRecord> _spaBench() {

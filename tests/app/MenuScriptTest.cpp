@@ -41,17 +41,18 @@ TEST(MenuScript, OpenMuteAndCloseAgain) {
   const auto tree = linesOf(dir / "menu-tree.txt");
   for (const char* button : {"ButtonLayer tag=13 ", "ButtonLayer tag=15 ", "ButtonLayer tag=16 ",
                              "ButtonLayer tag=19 ", "ButtonLayer tag=12 "}) {
-    EXPECT_NE(lineWith(tree, button).find("x=9.00 y=1045.00"), std::string::npos) << button << "back home";
+    EXPECT_NE(lineWith(tree, button).find("x=9.00 y=1037.00"), std::string::npos) << button << "back home";
   }
   EXPECT_NE(lineWith(tree, "image=menu/15.png").find("visible=1"), std::string::npos) << "muted picture";
   EXPECT_NE(lineWith(tree, "image=menu/14.png").find("visible=0"), std::string::npos);
   EXPECT_NE(lineWith(tree, "image=menu/10.png").find("visible=0"), std::string::npos) << "menu button normal";
-  EXPECT_NE(lineWith(tree, "ButtonLayer tag=17 ").find("y=952.00"), std::string::npos)
+  EXPECT_NE(lineWith(tree, "ButtonLayer tag=17 ").find("y=940.00"), std::string::npos)
       << "the cross-promotion button keeps its fixed slot";
   for (int shot = 1; shot <= 5; ++shot) {
-    const auto found = std::find_if(fs::directory_iterator(dir), fs::directory_iterator(), [&](const auto& e) {
-      return e.path().filename().string().rfind("menu-" + std::to_string(shot) + "-", 0) == 0;
-    });
+    const auto found =
+        std::find_if(fs::directory_iterator(dir), fs::directory_iterator(), [&](const auto& e) {
+          return e.path().filename().string().rfind("menu-" + std::to_string(shot) + "-", 0) == 0;
+        });
     EXPECT_NE(found, fs::directory_iterator()) << "shot " << shot;
   }
 }

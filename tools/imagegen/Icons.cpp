@@ -20,7 +20,9 @@ void fit(cairo_t* cr, double sx, double sy, double sw, double sh, double dx, dou
 }
 
 void badge(cairo_t* cr, double w, double h, const Colour& ring) {
-  double r = std::min(w, h) / 2 - 3;
+  // Shadow and all within 92 of the icon's 96 points, so that the sidebar's enlarged selection (1.2)
+  // still fits its strip.
+  double r = std::min(w, h) * 46 / 96 - 4;
   draw::softShadow(cr, w / 2, h / 2 - 2, r + 2, r + 2, 0.3);
   draw::ellipse(cr, w / 2, h / 2, r, r);
   draw::fillShaded(cr, ring, 2.5);

@@ -301,7 +301,8 @@ bool paintMakeup(cairo_t* cr, const Entry& e) {
     int n = std::stoi(s.substr(s.rfind('/') + 1));
     icons::swatchIcon(cr, w, h, Colour::hex(BLUSH[n - 1]),
                       n > 5 ? icons::Swatch::Starry : icons::Swatch::Powder);
-  } else if (starts(s, "makeup/lipstick/normal/12") || starts(s, "makeup/lipstick/starry/13")) {
+  } else if (starts(s, "makeup/lipstick/normal/12a") || starts(s, "makeup/lipstick/normal/12b") ||
+             starts(s, "makeup/lipstick/starry/13a") || starts(s, "makeup/lipstick/starry/13b")) {
     bool starry = s.find("starry") != std::string::npos;
     auto tool = [&](cairo_t* c) {
       lipstick(c, w, h, Colour::hex(starry ? 0xff70b0 : 0xd8283c), starry, starry ? 48 : 47,
