@@ -64,7 +64,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       {"--trace", &HostOptions::tracePath},        {"--resources", &HostOptions::resourcesDir},
       {"--writable", &HostOptions::writableDir},   {"--pictures", &HostOptions::picturesDir},
       {"--catalogue", &HostOptions::catalogueURL}, {"--scene", &HostOptions::sceneName},
-      {"--profile", &HostOptions::profilePath},
+      {"--profile", &HostOptions::profilePath},    {"--record", &HostOptions::recordPath},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
@@ -189,6 +189,7 @@ std::string usage() {
   --parental-gate on|off          the gate before every way out of the game (default on)
   --profile FILE                  draw every frame and write FRAME<TAB>UPDATE_US<TAB>RENDER_US a line; a summary on standard error at the end
   --threads N                     drawing threads (default 1 headless, which is exact and what tests use; in a window what suits the machine)
+  --record FILE                   write the session's input as an input script that replays it (windowed or headless)
   --help                          this text
 )";
 }

@@ -26,6 +26,7 @@ struct HostOptions {
   std::string sceneName;
   std::string profilePath;
   std::optional<int> threads;  // none: 1 headless, what suits the machine in a window
+  std::string recordPath;
   uint64_t seed = 1;
   std::optional<bool> parentalGate;  // none: as the configuration table says (on by default)
   bool captions = false;

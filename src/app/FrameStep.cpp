@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/FrameProfile.h"
 #include "app/HostKeys.h"
+#include "app/SessionRecorder.h"
 #include "engine/BandPainter.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
@@ -15,6 +16,7 @@ namespace app {
 namespace {
 FrameProfile* _profile = nullptr;
 std::unique_ptr<engine::BandPainter> _bands;
+SessionRecorder* _recorder = nullptr;
 }  // namespace
 
 void setDrawingThreads(int threads) {
@@ -23,6 +25,8 @@ void setDrawingThreads(int threads) {
 
 void setFrameProfile(FrameProfile* profile) { _profile = profile; }
 FrameProfile* frameProfile() { return _profile; }
+
+void setFrameRecorder(SessionRecorder* recorder) { _recorder = recorder; }
 
 void runFrame(const FrameInput& input, HostKeys* keys) {
   auto& director = engine::Director::getInstance();
@@ -38,6 +42,7 @@ void runFrame(const FrameInput& input, HostKeys* keys) {
   platform::deliverPendingCallbacks();
   director.step(FRAME_SECONDS);
   if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());
+  if (_recorder) _recorder->frame(input);
 }
 
 engine::TexturePtr drawFrame() {

@@ -9,6 +9,7 @@
 namespace app {
 
 class FrameProfile;
+class SessionRecorder;
 class HostKeys;
 
 // Key presses go to the host's keys first, when given.
@@ -28,6 +29,8 @@ void setDrawingThreads(int threads);
 
 // While set, every frame's update and every shown frame's drawing are timed into it.
 void setFrameProfile(FrameProfile* profile);
+// While set, every frame's input is written into it (--record).
+void setFrameRecorder(SessionRecorder* recorder);
 FrameProfile* frameProfile();
 
 }  // namespace app

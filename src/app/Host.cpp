@@ -20,6 +20,7 @@
 #include "app/SceneCatalogue.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/SessionRecorder.h"
 #include "app/TraceFile.h"
 #include "app/Window.h"
 #include "engine/Director.h"
@@ -145,6 +146,13 @@ int runHost(const std::vector<std::string>& args) {
   const AtScopeEnd unprofile([] { setFrameProfile(nullptr); });
   if (profiling) setFrameProfile(&profile);
 
+  SessionRecorder recorder;
+  if (!options.recordPath.empty() && !recorder.open(options.recordPath, replayCommand(options)))
+    return complain(EXIT_BAD_INPUT, "cannot write recording '" + options.recordPath + "'");
+  const std::unique_ptr<SessionRecorder, void (*)(SessionRecorder*)> recording(
+      options.recordPath.empty() ? nullptr : &recorder, [](SessionRecorder*) { setFrameRecorder(nullptr); });
+  setFrameRecorder(recording.get());
+
   auto& director = engine::Director::getInstance();
   const FrameGeometry frame = frameGeometry(options.device, options.landscape);
   director.setFrameSize(
@@ -169,6 +177,8 @@ int runHost(const std::vector<std::string>& args) {
   platformOptions.catalogueURL = options.catalogueURL;
   platformOptions.window = window ? window->nativeHandle() : nullptr;
   platform::install(platformOptions);
+  if (recording)
+    platform::setDialogAnswerListener([&recorder](const std::string& button) { recorder.answered(button); });
 
   director.setSceneStartListener([](engine::Scene& scene) { traceSceneStart(scene.getName()); });
 
@@ -196,6 +206,8 @@ int runHost(const std::vector<std::string>& args) {
   window.reset();
   trace.close();
   log.close();
+  setFrameRecorder(nullptr);
+  recorder.close();
   if (profiling) {
     setFrameProfile(nullptr);
     profile.close();

@@ -11,6 +11,7 @@ struct DialogState {
   std::unique_ptr<DialogChooser> chooser = std::make_unique<ScriptedDialogChooser>();
   std::deque<std::string> answers;
   std::optional<std::string> error;
+  Dialogs::AnswerListener listener;
 };
 
 DialogState& _state() {
@@ -50,9 +51,12 @@ void Dialogs::open(const std::string& title, const std::string& message, std::ve
   auto index = _state().chooser->choose(title, message, buttons);
   if (!index) return;  // the error ends the run; no answer is delivered
   engine::trace("dialog", {title, message, _join(buttons), "answer=" + buttons[*index]});
+  if (auto listener = _state().listener) listener(buttons[*index]);
   if (!callback) return;
   CallbackQueue::getInstance().post([callback = std::move(callback), i = *index] { callback(i); });
 }
+
+void Dialogs::setAnswerListener(AnswerListener listener) { _state().listener = std::move(listener); }
 
 void Dialogs::queueAnswer(std::string button) { _state().answers.push_back(std::move(button)); }
 
@@ -77,6 +81,7 @@ std::optional<std::string> Dialogs::takeError() {
 void Dialogs::reset() {
   _state().answers.clear();
   _state().error.reset();
+  _state().listener = nullptr;
   setChooser(nullptr);
 }
 

@@ -39,11 +39,15 @@ class Dialogs {
   static void open(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                    Callback callback);
 
+  // Told the button of every dialog as it is taken (a recording of the session keeps the answers).
+  using AnswerListener = std::function<void(const std::string& button)>;
+  static void setAnswerListener(AnswerListener listener);
+
   static void queueAnswer(std::string button);
   static std::optional<std::string> takeQueuedAnswer();
   static void setError(std::string message);
   static std::optional<std::string> takeError();
-  // Forgets queued answers and the error; the scripted chooser again.
+  // Forgets queued answers, the error and the listener; the scripted chooser again.
   static void reset();
 };
 

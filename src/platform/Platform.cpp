@@ -48,4 +48,8 @@ void queueDialogAnswer(std::string button) { Dialogs::queueAnswer(std::move(butt
 
 std::optional<std::string> takeDialogError() { return Dialogs::takeError(); }
 
+void setDialogAnswerListener(std::function<void(const std::string& button)> listener) {
+  Dialogs::setAnswerListener(std::move(listener));
+}
+
 }  // namespace platform

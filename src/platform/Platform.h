@@ -3,6 +3,7 @@
 // with what its command line says, deliverPendingCallbacks() once a frame (after the input events),
 // and shutdown() at the end.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,5 +32,7 @@ void waitForRequests(double maxSeconds);
 void queueDialogAnswer(std::string button);
 // Set when a queued answer named no button of the dialog it met; the host then ends with status 2.
 std::optional<std::string> takeDialogError();
+// Told the button of every dialog as it is taken; none: nobody is told.
+void setDialogAnswerListener(std::function<void(const std::string& button)> listener);
 
 }  // namespace platform

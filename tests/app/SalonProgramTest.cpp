@@ -191,6 +191,32 @@ TEST_F(SalonProgram, WithoutADisplayTheProgramPointsToHeadlessAndEndsWithStatusO
   EXPECT_EQ(lines(r.err).at(0), "salon: no display to open a window on; use --headless to play without one");
 }
 
+TEST_F(SalonProgram, ARecordedSessionReplaysHeadlessToTheSameTrace) {
+  // Dialog answers (one queued, one the dialog's default), a drag, keys and idle frames; the window's
+  // run feeds its input one event a frame, as the headless one does. The window stays open after its
+  // script, so the script quits.
+  const std::string session =
+      "answer Reset\ntap 320 795\nwait 0.1\ntap 320 795\nwait 0.3\n"
+      "drag @standin/ball.png 320 500 0.5\nwait 0.2\nkey f11\nkey c\nwait 0.4\nquit\n";
+  const std::string recordArgs = "--scene standin --script script.txt --trace trace.tsv --record rec.txt";
+  for (const char* mode : {"--headless", ""}) {
+    const std::string dir = std::string("rec") + mode;
+    ProgramRun live = run(dir, session, recordArgs, mode, "SDL_VIDEODRIVER=dummy");
+    ASSERT_EQ(live.status, 0) << live.err;
+    fs::copy_file(_dir / dir / "rec.txt", _dir / dir / "script.txt", fs::copy_options::overwrite_existing);
+    const std::string liveTrace = readAll(_dir / dir / "trace.tsv");
+    ProgramRun replay =
+        run(dir, readAll(_dir / dir / "rec.txt"), "--scene standin --script script.txt --trace trace.tsv");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(readAll(_dir / dir / "trace.tsv"), liveTrace) << mode;
+    EXPECT_NE(liveTrace.find("answer=Keep"), std::string::npos);
+    EXPECT_NE(liveTrace.find("\tkey\tf11\twindow fullscreen=1"), std::string::npos);
+  }
+  ProgramRun unwritable = run("recx", "", "--scene standin --record nowhere/rec.txt");
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_EQ(lines(unwritable.err).at(0), "salon: cannot write recording 'nowhere/rec.txt'");
+}
+
 TEST_F(SalonProgram, ScriptAnswersGoToTheNextDialogAndABadOneNamesItsLine) {
   // A tap on the stand-in's label opens a two-button dialog; with no answer queued it takes the last.
   ProgramRun r = run("d",

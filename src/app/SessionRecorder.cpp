@@ -1,0 +1,105 @@
+#include "app/SessionRecorder.h"
+
+#include <charconv>
+
+#include "app/Clock.h"
+#include "app/Script.h"
+
+namespace app {
+
+namespace {
+
+template <class T>
+std::string shortest(T value) {
+  char text[64];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+}  // namespace
+
+std::string replayCommand(const HostOptions& options) {
+  std::string command = "salon --headless";
+  if (options.device != DeviceClass::IPhone5)
+    command += options.device == DeviceClass::IPhone4 ? " --device iphone4" : " --device ipad";
+  if (options.landscape) command += " --landscape";
+  if (!options.sceneName.empty()) command += " --scene " + options.sceneName;
+  if (options.seed != 1) command += " --seed " + std::to_string(options.seed);
+  if (options.captions) command += " --captions";
+  if (options.parentalGate) command += std::string(" --parental-gate ") + (*options.parentalGate ? "on" : "off");
+  if (!options.catalogueURL.empty()) command += " --catalogue " + options.catalogueURL;
+  return command + " --script " + options.recordPath;
+}
+
+std::string secondsForFrames(int64_t frames) { return shortest(static_cast<double>(frames) / FRAMES_PER_SECOND); }
+
+std::string commandFor(const InputEvent& event) {
+  if (event.isKey()) return "key " + event.key;
+  std::string at(1, ' ');
+  at += shortest(event.point.x);
+  at += ' ';
+  at += shortest(event.point.y);
+  switch (event.kind) {
+    case engine::TouchKind::Began:
+      return "down" + at;
+    case engine::TouchKind::Moved:
+      return "move" + at;
+    case engine::TouchKind::Ended:
+      return "up" + at;
+    case engine::TouchKind::Cancelled:
+      // Scripts have no cancel; the game treats a cancelled touch as one that ended.
+      return "up" + at + "  # cancelled";
+  }
+  return "";
+}
+
+SessionRecorder::~SessionRecorder() { close(); }
+
+bool SessionRecorder::open(const std::string& path, const std::string& replayCommand) {
+  _file = std::fopen(path.c_str(), "w");
+  if (!_file) return false;
+  line("# A recorded session; replay it with:");
+  line("#   " + replayCommand);
+  return true;
+}
+
+void SessionRecorder::line(const std::string& text) {
+  if (!_file) return;
+  std::fputs(text.c_str(), _file);
+  std::fputc('\n', _file);
+}
+
+void SessionRecorder::flushWait() {
+  // Scripts refuse longer waits, so a long pause is written as several.
+  const auto longest = static_cast<int64_t>(MAX_SCRIPT_SECONDS) * FRAMES_PER_SECOND;
+  for (; _idleFrames > longest; _idleFrames -= longest) line("wait " + secondsForFrames(longest));
+  if (_idleFrames > 0) line("wait " + secondsForFrames(_idleFrames));
+  _idleFrames = 0;
+}
+
+void SessionRecorder::answered(const std::string& button) { _answers.push_back(button); }
+
+void SessionRecorder::frame(const FrameInput& input) {
+  // The answers go before the frame in which their dialogs opened, so that the replay queues them in time.
+  if (!_answers.empty()) {
+    flushWait();
+    for (const auto& a : _answers) line("answer " + a);
+    _answers.clear();
+  }
+  if (input.empty()) {
+    ++_idleFrames;
+    return;
+  }
+  flushWait();
+  for (const auto& event : input) line(commandFor(event));
+  if (_file) std::fflush(_file);
+}
+
+void SessionRecorder::close() {
+  if (!_file) return;
+  flushWait();
+  std::fclose(_file);
+  _file = nullptr;
+}
+
+}  // namespace app
