@@ -16,6 +16,7 @@ using draw::set;
 namespace {
 
 constexpr double BX = p::MAKEUP_ON_MODEL.x + p::FACE_CX * p::MAKEUP_SCALE;
+constexpr double FLOOR_HEM = 152;  // the long skirts' lowest point: the ankles, just above the shoes
 
 const unsigned DRESS_COLOURS[] = {0xff7fb0, 0x7fb8ff, 0xb48aff, 0xffd166, 0x6fe0b8, 0xff8a7a, 0xe04a6a,
                                   0x4a6ae0, 0xffffff, 0xf0a0e0, 0x9ad0ff, 0xffb3c6, 0x5ad0d0, 0xc0e070,
@@ -62,24 +63,25 @@ void skirtPath(cairo_t* cr, int style) {
   cairo_new_path(cr);
   cairo_move_to(cr, BX - 32, 640);
   switch (style) {
+    // The long skirts end at the ankles, above the shoes, so that every pair shows with every dress.
     case 0:  // ball gown
-      cairo_curve_to(cr, BX - 110, 560, BX - 250, 300, BX - 272, 110);
+      cairo_curve_to(cr, BX - 110, 560, BX - 250, 320, BX - 272, FLOOR_HEM + 10);
       for (int i = 0; i < 8; ++i) {
         double x1 = BX - 272 + i * 68, x2 = x1 + 68;
-        cairo_curve_to(cr, x1 + 20, 90, x2 - 20, 90, x2, 110);
+        cairo_curve_to(cr, x1 + 20, FLOOR_HEM - 8, x2 - 20, FLOOR_HEM - 8, x2, FLOOR_HEM + 10);
       }
-      cairo_curve_to(cr, BX + 250, 300, BX + 110, 560, BX + 32, 640);
+      cairo_curve_to(cr, BX + 250, 320, BX + 110, 560, BX + 32, 640);
       break;
     case 1:  // A-line
-      cairo_curve_to(cr, BX - 70, 560, BX - 150, 300, BX - 172, 112);
-      cairo_curve_to(cr, BX - 60, 96, BX + 60, 96, BX + 172, 112);
-      cairo_curve_to(cr, BX + 150, 300, BX + 70, 560, BX + 32, 640);
+      cairo_curve_to(cr, BX - 70, 560, BX - 150, 320, BX - 172, FLOOR_HEM + 12);
+      cairo_curve_to(cr, BX - 60, FLOOR_HEM - 4, BX + 60, FLOOR_HEM - 4, BX + 172, FLOOR_HEM + 12);
+      cairo_curve_to(cr, BX + 150, 320, BX + 70, 560, BX + 32, 640);
       break;
     case 2:  // mermaid
       cairo_curve_to(cr, BX - 60, 560, BX - 58, 420, BX - 46, 320);
-      cairo_curve_to(cr, BX - 60, 220, BX - 140, 140, BX - 160, 100);
-      cairo_curve_to(cr, BX - 60, 88, BX + 60, 88, BX + 160, 100);
-      cairo_curve_to(cr, BX + 140, 140, BX + 60, 220, BX + 46, 320);
+      cairo_curve_to(cr, BX - 60, 240, BX - 140, 190, BX - 160, FLOOR_HEM + 10);
+      cairo_curve_to(cr, BX - 60, FLOOR_HEM - 2, BX + 60, FLOOR_HEM - 2, BX + 160, FLOOR_HEM + 10);
+      cairo_curve_to(cr, BX + 140, 190, BX + 60, 240, BX + 46, 320);
       cairo_curve_to(cr, BX + 58, 420, BX + 60, 560, BX + 32, 640);
       break;
     default:  // short party dress with ruffles
@@ -113,7 +115,7 @@ void decorate(cairo_t* cr, int n, const Colour& c, int style) {
       break;
     case 1:  // lace hem
       for (int i = 0; i < 30; ++i) {
-        draw::ellipse(cr, BX - 290 + i * 20, style == 3 ? 352 : 112, 10, 10);
+        draw::ellipse(cr, BX - 290 + i * 20, style == 3 ? 352 : FLOOR_HEM + 4, 10, 10);
         set(cr, Colour::hex(0xffffff, 0.85));
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);

@@ -1,0 +1,69 @@
+// Shoes under every dress: each queen in each of the 32 dresses, once with one pair of shoes and once
+// with another, composed in the dress scene's order (body, shoes, then the dress over them). The feet
+// must differ, or a child who picks shoes sees nothing change.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+
+namespace {
+
+const std::string RESOLUTION = std::string(SALON_BINARY_DIR) + "/assets/iPhone/";
+
+// Bottom-left corners on the model, in points (iPhone classes).
+constexpr int BODY[] = {34, 108}, SHOES[] = {222, 87}, DRESS[] = {25, 83};
+constexpr int WIDTH = 640, HEIGHT = 800;
+
+engine::TexturePtr load(const char* format, int n) {
+  char name[96];
+  std::snprintf(name, sizeof name, format, n);
+  return engine::Texture::loadFile(RESOLUTION + name);
+}
+
+// Premultiplied OVER of a picture whose bottom-left corner is at (x, y), into a canvas with y up.
+void lay(std::vector<uint32_t>& canvas, const engine::Texture& t, const int at[2]) {
+  for (int row = 0; row < t.getPixelsHigh(); ++row)
+    for (int col = 0; col < t.getPixelsWide(); ++col) {
+      const int x = at[0] + col, y = at[1] + t.getPixelsHigh() - 1 - row;
+      if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) continue;
+      const uint32_t src = t.data()[row * t.getPixelsWide() + col];
+      uint32_t& dst = canvas[static_cast<size_t>(y) * WIDTH + x];
+      const uint32_t keep = 255 - (src >> 24);
+      uint32_t out = 0;
+      for (int s = 0; s < 32; s += 8)
+        out |= std::min(255u, ((src >> s) & 0xff) + (((dst >> s) & 0xff) * keep + 127) / 255) << s;
+      dst = out;
+    }
+}
+
+TEST(ShoesShow, EveryPairOfShoesShowsUnderEveryDressForEveryQueen) {
+  if (!std::filesystem::exists(RESOLUTION + "dress/model-body-1.png")) GTEST_SKIP() << "no generated content";
+  const auto first = load("dress/shoes/shoes-0%d.png", 1), second = load("dress/shoes/shoes-0%d.png", 2);
+  ASSERT_TRUE(first && second);
+  for (int queen = 1; queen <= 3; ++queen) {
+    const auto body = load("dress/model-body-%d.png", queen);
+    ASSERT_TRUE(body);
+    for (int dress = 1; dress <= 32; ++dress) {
+      SCOPED_TRACE(testing::Message() << "queen " << queen << ", dress " << dress);
+      const auto gown = load("dress/dress/dress-0%d.png", dress);
+      ASSERT_TRUE(gown);
+      std::vector<uint32_t> a(static_cast<size_t>(WIDTH) * HEIGHT, 0xffffffffu), b = a;
+      for (auto* canvas : {&a, &b}) lay(*canvas, *body, BODY);
+      lay(a, *first, SHOES);
+      lay(b, *second, SHOES);
+      lay(a, *gown, DRESS);
+      lay(b, *gown, DRESS);
+      int differ = 0;
+      for (int y = SHOES[1]; y < SHOES[1] + first->getPixelsHigh(); ++y)
+        for (int x = SHOES[0]; x < SHOES[0] + first->getPixelsWide(); ++x)
+          differ += a[static_cast<size_t>(y) * WIDTH + x] != b[static_cast<size_t>(y) * WIDTH + x];
+      EXPECT_GE(differ, 400) << "feet that look the same in both pairs";
+    }
+  }
+}
+
+}  // namespace
