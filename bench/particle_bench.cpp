@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "MedianRatios.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
@@ -87,4 +88,10 @@ BENCHMARK(BM_ParticleUpdate);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatios(argc, argv,
+                              {{"BM_ParticleDraw/500/1", "BM_CopyFrame"},
+                               {"BM_ParticleDraw/500/0", "BM_CopyFrame"},
+                               {"BM_ParticleDraw/2000/1", "BM_CopyFrame"},
+                               {"BM_ParticleUpdate", "BM_CopyFrame"}});
+}

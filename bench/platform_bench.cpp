@@ -1,10 +1,11 @@
-// One brush dab and one transparency count on a full iPhone 5 frame, each beside a plain copy of the
-// same pixels, so the ratios hold on any machine.
+// One brush dab on a full iPhone 5 frame and one transparency count on the iPad's canvas, each beside a
+// plain copy of as many pixels, so the ratios hold on any machine.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "MedianRatios.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -68,14 +69,37 @@ BENCHMARK(BM_BrushDab)
     ->Args({platform::eScribbleBrushTypeBrush, 0})
     ->Args({platform::eScribbleBrushTypeBrush, 1});
 
+// The transparency count is meant for the iPad's canvas: 768 x 1024 points, 1536 x 2048 pixels.
+constexpr int CANVAS_W = 1536, CANVAS_H = 2048;
+
+void BM_CanvasCopy(benchmark::State& state) {
+  auto source = makeTexture(CANVAS_W, CANVAS_H, halfTransparent);
+  std::vector<uint32_t> target(static_cast<size_t>(CANVAS_W) * CANVAS_H);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source->data(), target.size() * 4);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CanvasCopy);
+
 void BM_TransparentFraction(benchmark::State& state) {
-  auto canvas = platform::EnhancedRenderTexture::create(WIDTH, HEIGHT);
-  std::memcpy(canvas->getTexture().data(), makeTexture(WIDTH, HEIGHT, halfTransparent)->data(),
-              static_cast<size_t>(WIDTH) * HEIGHT * 4);
+  engine::Director::getInstance().setFrameSize({CANVAS_W, CANVAS_H}, 2);
+  auto canvas = platform::EnhancedRenderTexture::create(CANVAS_W / 2.0f, CANVAS_H / 2.0f);
+  std::memcpy(canvas->getTexture().data(), makeTexture(CANVAS_W, CANVAS_H, halfTransparent)->data(),
+              static_cast<size_t>(CANVAS_W) * CANVAS_H * 4);
   for (auto _ : state) benchmark::DoNotOptimize(canvas->getPercentageTransparent());
+  state.counters["pixels"] = canvas->getTexture().getPixelsWide() * canvas->getTexture().getPixelsHigh();
+  engine::Director::reset();
 }
 BENCHMARK(BM_TransparentFraction);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatios(argc, argv,
+                              {{"BM_BrushDab/eraser:1/blending:0", "BM_PlainCopy"},
+                               {"BM_BrushDab/eraser:0/blending:0", "BM_PlainCopy"},
+                               {"BM_BrushDab/eraser:0/blending:1", "BM_PlainCopy"},
+                               {"BM_TransparentFraction", "BM_CanvasCopy"}});
+}

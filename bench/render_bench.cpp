@@ -1,5 +1,5 @@
 // Frame cost against a plain copy of the frame buffer, and the transparency count against a plain copy
-// of the canvas it measures. Ratios are printed at the end of the run.
+// of the canvas it measures. Ratios of medians are printed at the end of the run.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MedianRatios.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -109,31 +110,12 @@ void BM_CanvasCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasCopy)->Unit(benchmark::kMillisecond);
 
-// Prints the console report as usual and remembers each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b) {
-    if (reporter.times.count(a) && reporter.times.count(b))
-      std::printf("%s / %s = %.2f\n", a, b, reporter.times[a] / reporter.times[b]);
-  };
+  std::vector<std::pair<std::string, std::string>> ratios;
   for (const char* frame : {"BM_Frame/6/500/5", "BM_Frame/6/0/0", "BM_Frame/0/500/0", "BM_Frame/0/100/1"})
-    ratio(frame, "BM_FrameCopy");
-  ratio("BM_CountTransparent", "BM_CanvasCopy");
-  benchmark::Shutdown();
-  return 0;
+    ratios.emplace_back(frame, "BM_FrameCopy");
+  ratios.emplace_back("BM_CountTransparent", "BM_CanvasCopy");
+  return bench::runWithRatios(argc, argv, ratios);
 }

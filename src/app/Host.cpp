@@ -85,7 +85,7 @@ bool startFirstScene(const HostOptions& options) {
 
 }  // namespace
 
-int runHost(const std::vector<std::string>& args) {
+int runHost(const std::vector<std::string>& args, HostScriptActions* givenActions) {
   CommandLineResult parsed = parseCommandLine(args);
   if (!parsed.ok()) return complain(EXIT_BAD_INPUT, parsed.error + " (see --help)");
   HostOptions options = parsed.options;
@@ -121,8 +121,9 @@ int runHost(const std::vector<std::string>& args) {
     if (ps.error)
       return complain(EXIT_BAD_INPUT,
                       options.scriptPath + ":" + std::to_string(ps.error->line) + ": " + ps.error->message);
-    actions = std::make_unique<HostScriptActions>();
-    script = std::make_unique<ScriptRunner>(std::move(ps.commands), options.scriptPath, *actions);
+    if (!givenActions) actions = std::make_unique<HostScriptActions>();
+    script = std::make_unique<ScriptRunner>(std::move(ps.commands), options.scriptPath,
+                                            givenActions ? *givenActions : *actions);
   }
 
   engine::setRandomSeed(options.seed);

@@ -7,7 +7,10 @@
 
 namespace app {
 
-// Runs the program with the arguments after its name; returns the exit status.
-int runHost(const std::vector<std::string>& args);
+class HostScriptActions;
+
+// Runs the program with the arguments after its name; returns the exit status. A script's commands act
+// through `actions` when given (a benchmark keeps its shots as draw lists), else through the host's own.
+int runHost(const std::vector<std::string>& args, HostScriptActions* actions = nullptr);
 
 }  // namespace app

@@ -231,8 +231,9 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     drawTexture(*padded, Rect(sx - fx0, sy - fy0, sw, sh), sizePoints, nodeToWorld, opacity, tint, blend);
     return;
   }
+  // An opaque image without alpha: over it is a copy, and the compositor takes its copying path.
   _Image src(pixman_image_create_bits(
-      PIXMAN_a8r8g8b8, subW, subH,
+      texture.isOpaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, subW, subH,
       const_cast<uint32_t*>(texture.data()) + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0,
       texture.strideBytes()));
 

@@ -46,6 +46,7 @@ std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
   }
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
+  tex->findOpaque();
   return tex;
 }
 
@@ -80,7 +81,8 @@ std::shared_ptr<Texture> Texture::create(int pixelsWide, int pixelsHigh) {
   return texture;
 }
 
-std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath, const ImageRules& rules, std::string* why) {
+std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath, const ImageRules& rules,
+                                           std::string* why) {
   std::string reason;
   std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
   const auto size = in ? static_cast<int64_t>(in.tellg()) : -1;
@@ -99,7 +101,8 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath, const Im
   return nullptr;
 }
 
-std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const ImageRules& rules, std::string* why) {
+std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const ImageRules& rules,
+                                         std::string* why) {
   std::string reason;
   const auto header = checkImage(static_cast<const uint8_t*>(data), size, rules, reason);
   std::shared_ptr<Texture> texture;
@@ -109,9 +112,15 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const Im
     SDL_Surface* loaded = nullptr;
     if (rw) {
       switch (header->kind) {
-        case ImageKind::Png: loaded = IMG_LoadPNG_RW(rw); break;
-        case ImageKind::Jpeg: loaded = IMG_LoadJPG_RW(rw); break;
-        case ImageKind::Tiff: loaded = IMG_LoadTIF_RW(rw); break;
+        case ImageKind::Png:
+          loaded = IMG_LoadPNG_RW(rw);
+          break;
+        case ImageKind::Jpeg:
+          loaded = IMG_LoadJPG_RW(rw);
+          break;
+        case ImageKind::Tiff:
+          loaded = IMG_LoadTIF_RW(rw);
+          break;
       }
       SDL_RWclose(rw);
     }
@@ -123,6 +132,13 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const Im
   }
   if (!texture && why) *why = reason;
   return texture;
+}
+
+void Texture::findOpaque() {
+  // One AND over every word: it vectorises, and runs once per decoded image.
+  uint32_t alphas = 0xff000000u;
+  for (uint32_t p : _pixels) alphas &= p;
+  _opaque = !_pixels.empty() && alphas == 0xff000000u;
 }
 
 Size Texture::getContentSize() const { return {_width / _pixelsPerPoint, _height / _pixelsPerPoint}; }
@@ -161,15 +177,17 @@ bool Texture::saveJPEG(const std::string& fullPath, int quality) const {
 size_t countPixelsBelowAlpha(const Texture& texture, uint8_t threshold) {
   const uint32_t* p = texture.data();
   const size_t n = static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh();
-  const uint32_t limit = threshold;
+  // Alpha below the threshold is a whole word below threshold << 24. Words and limit biased by the
+  // sign bit compare as signed 32-bit lanes, one instruction in SSE2 (which has no unsigned compare);
+  // 32-bit partial sums in blocks keep the loop in vector lanes, and one block cannot overflow them.
+  const auto limit = static_cast<int32_t>((static_cast<uint32_t>(threshold) << 24) ^ 0x80000000u);
   size_t total = 0;
-  // 32-bit partial sums in blocks keep the loop in vector lanes; one block cannot overflow them.
   constexpr size_t BLOCK = 1u << 20;
   for (size_t start = 0; start < n; start += BLOCK) {
     const size_t end = std::min(n, start + BLOCK);
-    uint32_t count = 0;
-    for (size_t i = start; i < end; ++i) count += (p[i] >> 24) < limit;
-    total += count;
+    int32_t count = 0;
+    for (size_t i = start; i < end; ++i) count += static_cast<int32_t>(p[i] ^ 0x80000000u) < limit;
+    total += static_cast<size_t>(count);
   }
   return total;
 }

@@ -20,10 +20,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   static std::shared_ptr<Texture> create(int pixelsWide, int pixelsHigh);
   // Decodes an image file at a full path, checked against the rules first (engine/ImageCheck.h);
   // nullptr when it cannot be read, with the reason in `why`.
-  static std::shared_ptr<Texture> loadFile(const std::string& fullPath, const ImageRules& rules = CONTENT_IMAGES,
+  static std::shared_ptr<Texture> loadFile(const std::string& fullPath,
+                                           const ImageRules& rules = CONTENT_IMAGES,
                                            std::string* why = nullptr);
   // The same for an image held in memory.
-  static std::shared_ptr<Texture> decode(const void* data, size_t size, const ImageRules& rules = CONTENT_IMAGES,
+  static std::shared_ptr<Texture> decode(const void* data, size_t size,
+                                         const ImageRules& rules = CONTENT_IMAGES,
                                          std::string* why = nullptr);
 
   ~Texture();
@@ -35,8 +37,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Size getContentSize() const;  // points
   float getPixelsPerPoint() const { return _pixelsPerPoint; }
   void setPixelsPerPoint(float f) { _pixelsPerPoint = f > 0 ? f : 1; }
-  uint32_t* data() { return _pixels.data(); }
+  // Writable pixels: whoever takes them may change them, so the texture no longer counts as opaque.
+  uint32_t* data() {
+    _opaque = false;
+    return _pixels.data();
+  }
   const uint32_t* data() const { return _pixels.data(); }
+  // Every pixel fully opaque (a JPEG background), as last found by findOpaque(): the compositor then
+  // copies it instead of blending it.
+  bool isOpaque() const { return _opaque; }
+  void findOpaque();
   int strideBytes() const { return _width * 4; }
   // Straight (non-premultiplied) RGBA of one pixel; row 0 at the top.
   Color4B pixelAt(int x, int y) const;
@@ -57,6 +67,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   float _pixelsPerPoint = 1;
   std::vector<uint32_t> _pixels;
   std::string _name;
+  bool _opaque = false;
   mutable void* _image = nullptr;
 };
 

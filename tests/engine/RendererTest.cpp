@@ -242,3 +242,44 @@ TEST(Renderer, CurrentTargetIsAStack) {
   EXPECT_EQ(Renderer::current(), nullptr);
   Renderer::popCurrent();  // popping an empty stack is harmless
 }
+
+TEST(Renderer, AnOpaqueImageIsCopiedWithThePixelsItWouldBlendTo) {
+  auto blended = pattern(7, 5);
+  blended->findOpaque();
+  ASSERT_TRUE(blended->isOpaque());
+  // The same pixels, decoded: a decoded image with no transparency counts as opaque.
+  const std::string file = ::testing::TempDir() + "opaque-pattern.png";
+  ASSERT_TRUE(blended->savePNG(file));
+  auto copied = Texture::loadFile(file);
+  ASSERT_TRUE(copied && copied->isOpaque());
+  blended->data();  // writable pixels may change: no longer known opaque
+  ASSERT_FALSE(blended->isOpaque());
+
+  struct Case {
+    AffineTransform m;
+    float opacity;
+    Color3B tint;
+    BlendFunc blend;
+  };
+  const Case cases[] = {
+      {AffineTransform::translation(3, 2), 1, Color3B::white(), kNormal},
+      {AffineTransform::translation(3, 2), 0.4f, Color3B{200, 120, 40}, kNormal},
+      {AffineTransform::translation(2.5f, 1.25f) * AffineTransform::scaling(1.7f, 1.3f), 0.8f,
+       Color3B::white(), kNormal},
+      {AffineTransform::translation(6, 1) * AffineTransform::rotationDegrees(33), 1, Color3B::white(),
+       BlendFunc::alphaNonPremultiplied()},
+      {AffineTransform::translation(2, 2), 0.6f, Color3B::white(), BlendFunc::additive()},
+      {AffineTransform::translation(4.5f, 3) * AffineTransform::rotationDegrees(-20), 1, Color3B::white(),
+       BlendFunc::disable()},
+  };
+  for (const Case& c : cases) {
+    auto a = testpx::filled(16, 12, argb(128, 10, 60, 90)), b = testpx::filled(16, 12, argb(128, 10, 60, 90));
+    Renderer ra(*a, 1), rb(*b, 1);
+    draw(ra, *blended, c.m, c.opacity, c.tint, c.blend);
+    draw(rb, *copied, c.m, c.opacity, c.tint, c.blend);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x)
+        ASSERT_EQ(at(*b, x, y), at(*a, x, y)) << x << "," << y << " case " << (&c - cases);
+  }
+  std::remove(file.c_str());
+}
