@@ -312,10 +312,12 @@ void drawIrises(cairo_t* cr, const Colour& c) {
   l.iris = c;
   for (int side : {-1, 1}) {
     cairo_save(cr);
-    eyePath(cr, side, -1.5);
+    // The whole eye's opening and a little more than the face's own iris, so that no rim of the old
+    // colour shows at the lower lid.
+    eyePath(cr, side, 0.5);
     cairo_clip(cr);
     const auto& e = side < 0 ? p::EYE_LEFT : p::EYE_RIGHT;
-    draw::ellipse(cr, e.x, e.y + 3, p::IRIS_RADIUS, p::IRIS_RADIUS + 1);
+    draw::ellipse(cr, e.x, e.y + 3, p::IRIS_RADIUS + 1.5, p::IRIS_RADIUS + 2.5);
     draw::fillShaded(cr, c, 2);
     // A ring of lighter flecks gives the iris depth.
     for (int i = 0; i < 12; ++i) {
@@ -447,25 +449,25 @@ void drawEyeliner(cairo_t* cr, const Colour& c, int style) {
 }
 
 void drawEyeshadow(cairo_t* cr, const Colour& c, bool shimmer) {
-  // The whole lid from the lash line to the top of the picture, swept out past the outer corner, and a
-  // softer smudge under the lower lid: strongest at the lashes, fading upwards but never to nothing, so
-  // that a painted lid counts as painted.
+  // The lid from the lash line up towards the brow, swept out past the outer corner, and a softer smudge
+  // under the lower lid: strongest at the lashes, fading upwards but never to nothing, so that a painted
+  // lid counts as painted and the colour sits on the lid, not in the corners.
   for (int side : {-1, 1}) {
     cairo_save(cr);
     atEye(cr, side);
     cairo_push_group(cr);
-    cairo_move_to(cr, -52, 0);
-    cairo_curve_to(cr, -52, 26, -40, 34, -20, 34);
-    cairo_curve_to(cr, 10, 35, 46, 35, 58, 24);
-    cairo_curve_to(cr, 66, 14, 62, -14, 44, -24);
-    cairo_curve_to(cr, 24, -34, -18, -33, -36, -22);
-    cairo_curve_to(cr, -46, -16, -52, -8, -52, 0);
+    cairo_move_to(cr, -52, 2);
+    cairo_curve_to(cr, -48, 42, -12, 58, 18, 57);
+    cairo_curve_to(cr, 46, 56, 66, 44, 70, 22);
+    cairo_curve_to(cr, 72, 8, 60, -2, 46, -2);
+    cairo_curve_to(cr, 30, -28, -20, -30, -42, -12);
+    cairo_curve_to(cr, -50, -6, -52, -2, -52, 2);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, -32, 0, 35);
-    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.22);
-    cairo_pattern_add_color_stop_rgba(g, 0.3, c.r, c.g, c.b, 0.3);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, c.r, c.g, c.b, 0.85);
-    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.5);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, -25, 0, 58);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.3);
+    cairo_pattern_add_color_stop_rgba(g, 0.3, c.r, c.g, c.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(g, 0.66, c.r, c.g, c.b, 0.92);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.35);
     // A faint rim outside the edge softens it.
     cairo_path_t* lid = cairo_copy_path(cr);
     cairo_new_path(cr);
@@ -485,7 +487,7 @@ void drawEyeshadow(cairo_t* cr, const Colour& c, bool shimmer) {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     if (shimmer)
       for (int i = 0; i < 7; ++i)
-        draw::sparkle(cr, -30 + i * 13, 28 + (i % 2) * 4, 4, Colour::hex(0xffffff, 0.8));
+        draw::sparkle(cr, -30 + i * 13, 38 + (i % 2) * 6, 4, Colour::hex(0xffffff, 0.8));
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -679,8 +681,16 @@ void drawHair(cairo_t* cr, int style, const Colour& c) {
   cairo_arc(cr, CX, 585, 150, M_PI * 0.18, M_PI * 0.82);
   draw::outline(cr, c.lighter(0.55).withAlpha(0.55), 14);
   cairo_restore(cr);
+  // Only the mass's outer edge: the outlines of its overlapping parts (the cap's rim) would cross the
+  // side strands like the edge of a helmet.
+  cairo_push_group(cr);
   cairo_append_path(cr, mass);
-  draw::outline(cr, c.darker(0.5), 3);
+  draw::outline(cr, c.darker(0.5), 6);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_append_path(cr, mass);
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
   cairo_path_destroy(mass);
   if (style == 3)
     for (int i = 1; i < 8; ++i) {
