@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -107,8 +108,12 @@ void dirt(cairo_t* cr) {
                              {320, 530}, {285, 430}, {355, 425}, {320, 390}, {250, 560},
                              {390, 565}, {215, 640}, {425, 640}};
   draw::Random r(5);
-  for (const auto& m : smudges) {
+  for (const auto& spot : smudges) {
     double rx = r.range(26, 40), ry = r.range(16, 26);
+    // Whole inside the picture (208, 357, 226, 330): a smudge cut by its edge shows a straight line.
+    const double reach = std::max(rx, ry) + 2;
+    const p::Spot m{std::clamp(spot.x, 208 + reach, 434 - reach),
+                    std::clamp(spot.y, 357 + reach, 687 - reach)};
     cairo_save(cr);
     cairo_translate(cr, m.x, m.y);
     cairo_rotate(cr, r.range(-0.6, 0.6));
