@@ -385,8 +385,9 @@ bool paintMenus(cairo_t* cr, const Entry& e) {
       break;
     case 2:
     case 3: {  // bench backgrounds: a pale back panel, a marble shelf the tools stand on, a pink cabinet
+      // Opaque: the queen's hair and shoulders reach down behind the bench and must not show through.
       draw::roundRect(cr, 8, 90, w - 16, h - 100, 26);
-      draw::fillFlat(cr, Colour::hex(0xfff4f8, 0.85));
+      draw::fillFlat(cr, Colour::hex(0xfff4f8));
       draw::roundRect(cr, 8, 90, w - 16, h - 100, 26);
       draw::outline(cr, Colour::hex(0xff9fc0), 4);
       for (double x = 40; x < w - 20; x += 60) {
