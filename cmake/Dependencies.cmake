@@ -9,7 +9,9 @@ find_package(Threads REQUIRED)
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(SALON_TESTS)  # only the tests serve HTTP
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
 find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)   # Debian's version file is broken: no version here
 find_package(SDL2_mixer REQUIRED)

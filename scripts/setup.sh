@@ -12,7 +12,7 @@ packages=(
   espeak-ng sox libsox-fmt-mp3 lame
   fonts-liberation2 fonts-comic-neue fontconfig
   xvfb xauth xdotool imagemagick
-  dpkg-dev file
+  dpkg-dev file xfonts-base x11-utils
   clang libclang-rt-14-dev
 )
 
