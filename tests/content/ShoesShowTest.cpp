@@ -16,7 +16,6 @@ const std::string RESOLUTION = std::string(SALON_BINARY_DIR) + "/assets/iPhone/"
 
 // Bottom-left corners on the model, in points (iPhone classes).
 constexpr int BODY[] = {34, 108}, SHOES[] = {222, 87}, DRESS[] = {25, 83};
-constexpr int WIDTH = 640, HEIGHT = 800;
 
 engine::TexturePtr load(const char* format, int n) {
   char name[96];
@@ -24,14 +23,17 @@ engine::TexturePtr load(const char* format, int n) {
   return engine::Texture::loadFile(RESOLUTION + name);
 }
 
-// Premultiplied OVER of a picture whose bottom-left corner is at (x, y), into a canvas with y up.
-void lay(std::vector<uint32_t>& canvas, const engine::Texture& t, const int at[2]) {
-  for (int row = 0; row < t.getPixelsHigh(); ++row)
-    for (int col = 0; col < t.getPixelsWide(); ++col) {
-      const int x = at[0] + col, y = at[1] + t.getPixelsHigh() - 1 - row;
-      if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) continue;
+// The feet: the shoes' rectangle on the model, the only part composed.
+constexpr int FEET_W = 210, FEET_H = 70;
+
+// Premultiplied OVER of a picture whose bottom-left corner is at (x, y) into the feet (y up).
+void lay(std::vector<uint32_t>& feet, const engine::Texture& t, const int at[2]) {
+  for (int y = 0; y < FEET_H; ++y)
+    for (int x = 0; x < FEET_W; ++x) {
+      const int col = SHOES[0] + x - at[0], row = t.getPixelsHigh() - 1 - (SHOES[1] + y - at[1]);
+      if (col < 0 || row < 0 || col >= t.getPixelsWide() || row >= t.getPixelsHigh()) continue;
       const uint32_t src = t.data()[row * t.getPixelsWide() + col];
-      uint32_t& dst = canvas[static_cast<size_t>(y) * WIDTH + x];
+      uint32_t& dst = feet[static_cast<size_t>(y) * FEET_W + x];
       const uint32_t keep = 255 - (src >> 24);
       uint32_t out = 0;
       for (int s = 0; s < 32; s += 8)
@@ -51,16 +53,14 @@ TEST(ShoesShow, EveryPairOfShoesShowsUnderEveryDressForEveryQueen) {
       SCOPED_TRACE(testing::Message() << "queen " << queen << ", dress " << dress);
       const auto gown = load("dress/dress/dress-0%d.png", dress);
       ASSERT_TRUE(gown);
-      std::vector<uint32_t> a(static_cast<size_t>(WIDTH) * HEIGHT, 0xffffffffu), b = a;
+      std::vector<uint32_t> a(static_cast<size_t>(FEET_W) * FEET_H, 0xffffffffu), b = a;
       for (auto* canvas : {&a, &b}) lay(*canvas, *body, BODY);
       lay(a, *first, SHOES);
       lay(b, *second, SHOES);
       lay(a, *gown, DRESS);
       lay(b, *gown, DRESS);
       int differ = 0;
-      for (int y = SHOES[1]; y < SHOES[1] + first->getPixelsHigh(); ++y)
-        for (int x = SHOES[0]; x < SHOES[0] + first->getPixelsWide(); ++x)
-          differ += a[static_cast<size_t>(y) * WIDTH + x] != b[static_cast<size_t>(y) * WIDTH + x];
+      for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
       EXPECT_GE(differ, 400) << "feet that look the same in both pairs";
     }
   }
