@@ -35,4 +35,6 @@ salon_web_library(Threads::Threads)
 
 # The game throws and catches its own errors; wasm needs that asked for at compile and link time.
 add_compile_options(-fexceptions)
+# Wasm's SIMD (every current browser and node have it) lets the pixel loops vectorise.
+add_compile_options(-msimd128)
 add_link_options(-fexceptions)

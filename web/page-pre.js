@@ -19,6 +19,8 @@
   };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    // The canvas is the display: the program looks for one before it opens its window.
+    ENV.SDL_VIDEODRIVER = 'emscripten';
     FS.mkdir(STORE);
     FS.mount(IDBFS, {}, STORE);
     addRunDependency('stored-files');
