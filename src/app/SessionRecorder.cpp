@@ -1,19 +1,17 @@
 #include "app/SessionRecorder.h"
 
-#include <charconv>
-
 #include "app/Clock.h"
 #include "app/Script.h"
+#include "engine/NumberParser.h"
 
 namespace app {
 
 namespace {
 
+// The shared formatter: libc++ in the web build has no floating-point to_chars.
 template <class T>
 std::string shortest(T value) {
-  char text[64];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  return ec == std::errc() ? std::string(text, end) : std::string("0");
+  return engine::formatNumber(value);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace engine {
@@ -24,7 +27,48 @@ locale_t _cLocale() {
   return locale;
 }
 
+// printf's point follows the locale: it is put back to '.'.
+std::string _printed(const char* format, int precision, double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, format, precision, value);
+  std::string out(text);
+  const char point = *std::localeconv()->decimal_point;
+  for (char& c : out)
+    if (c == point) c = '.';
+  return out;
+}
+
+// As to_chars writes it: the fewest digits that read back, in plain or scientific form, whichever
+// is shorter (plain on a tie).
+template <class T>
+std::string _shortest(T value) {
+  if (!std::isfinite(value)) return "0";
+  const auto readsBack = [value](const std::string& text) {
+    auto back = parseNumber(text);
+    return back && static_cast<T>(*back) == value;
+  };
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::string scientific = _printed("%.*e", digits - 1, static_cast<double>(value));
+    if (!readsBack(scientific)) continue;
+    const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
+    std::string plain = _printed("%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    // "%e" keeps trailing zeros ("1.0e+01"): the shortest scientific form drops them.
+    std::string mantissa = scientific.substr(0, scientific.find('e'));
+    if (mantissa.find('.') != std::string::npos) {
+      mantissa.erase(mantissa.find_last_not_of('0') + 1);
+      if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    std::string power = scientific.substr(scientific.find('e'));
+    scientific = mantissa + power;
+    return readsBack(plain) && plain.size() <= scientific.size() ? plain : scientific;
+  }
+  return "0";
+}
+
 }  // namespace
+
+std::string formatNumber(double value) { return _shortest(value); }
+std::string formatNumber(float value) { return _shortest(value); }
 
 std::optional<NumberPrefix> parseNumberPrefix(std::string_view text) {
   size_t i = 0;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -21,5 +22,10 @@ std::optional<NumberPrefix> parseNumberPrefix(std::string_view text);
 
 // A number that is the whole text.
 std::optional<double> parseNumber(std::string_view text);
+
+// The shortest text that parseNumber reads back as the same value ("0.5", "73.61", "1e-05"),
+// in the float's own precision for a float; "0" for what is not finite.
+std::string formatNumber(double value);
+std::string formatNumber(float value);
 
 }  // namespace engine

@@ -63,5 +63,17 @@ TEST(NumberParser, IgnoresTheProcessLocale) {
   std::setlocale(LC_NUMERIC, restore.c_str());
 }
 
+TEST(NumberParser, FormatsTheShortestTextThatReadsBack) {
+  EXPECT_EQ(formatNumber(0.5), "0.5");
+  EXPECT_EQ(formatNumber(2.0), "2");
+  EXPECT_EQ(formatNumber(-0.1), "-0.1");
+  EXPECT_EQ(formatNumber(1.0 / 60), "0.016666666666666666");
+  EXPECT_EQ(formatNumber(73.61f), "73.61");  // a float in its own precision
+  EXPECT_EQ(formatNumber(1e-5), "1e-05");
+  EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity()), "0");
+  for (double v : {0.1, 1.0 / 3, 123456.789, 5e-324, 1.7976931348623157e308})
+    EXPECT_EQ(parseNumber(formatNumber(v)), v) << v;
+}
+
 }  // namespace
 }  // namespace engine::testing
