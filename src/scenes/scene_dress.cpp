@@ -57,16 +57,6 @@ engine::Size _sidebarFrame() {
 }
 float _benchHeight() { return __G__iOSPoints(235.f, 235.f, 559.f); }
 
-// A shared picture stretched over its frame (the iPad's frames are larger in points), its bottom-left
-// corner kept.
-void _stretchOver(engine::Node& picture, engine::Size frame) {
-  const engine::Size own = picture.getContentSize();
-  if (own.width <= 0 || own.height <= 0) return;
-  const engine::Vec2 corner = picture.getBoundingBox().origin;
-  picture.setScaleX(frame.width / own.width);
-  picture.setScaleY(frame.height / own.height);
-  picture.setPosition(corner.x + frame.width / 2, corner.y + frame.height / 2);
-}
 
 LayoutEntry _sprite(const std::string& image, engine::Vec2 at, int z, int tag, bool visible = true) {
   auto entry = SpriteLayer::layoutEntry(image, at, z, tag);
@@ -382,8 +372,9 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup, SpriteLayer
 
   auto root = Layer::create();
   root->layout(_rootLayout());
-  if (auto shelf = root->getChildByTag(_tagBenchBg)) _stretchOver(*shelf, {__G__canvasSize.width, benchHeight});
-  if (auto frame = root->getChildByTag(_tagSidebarBg)) _stretchOver(*frame, _sidebarFrame());
+  if (auto shelf = root->getChildByTag(_tagBenchBg))
+    shell::stretchOver(*shelf, {{0, 0}, {__G__canvasSize.width, benchHeight}});
+  if (auto frame = root->getChildByTag(_tagSidebarBg)) shell::stretchOver(*frame, {sidebarCorner, _sidebarFrame()});
   // Out of the camera's picture: the menu photographs the background layer only.
   root->addChild(background, _zBackgroundLayer);
   root->addChild(menu, _zMenu);

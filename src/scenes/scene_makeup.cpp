@@ -108,15 +108,6 @@ std::vector<PaintRow> _paintRows() {
   };
 }
 
-// The sidebar's picture is shared, the iPhone's frame size in points; the iPad's frame is larger.
-void _fitTo(engine::Node& picture, engine::Size frame) {
-  const engine::Size own = picture.getContentSize();
-  if (own.width > 0 && own.height > 0) {
-    picture.setScaleX(frame.width / own.width);
-    picture.setScaleY(frame.height / own.height);
-  }
-}
-
 void _dropUnusedTextures() { engine::TextureCache::getInstance().removeUnusedTextures(); }
 
 template <class T = engine::Node>
@@ -270,9 +261,7 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup) {
   const engine::Vec2 sidebarCorner = _place({499, 254}, {499, 322}, {1201, 408});
   const engine::Size sidebarFrame =
       __G__iOSPoints(engine::Size{141, 613}, engine::Size{141, 613}, engine::Size{335, 1459});
-  _fitTo(*sidebarBackground, sidebarFrame);
-  sidebarBackground->setPosition(sidebarCorner.x + sidebarFrame.width / 2,
-                                 sidebarCorner.y + sidebarFrame.height / 2);
+  shell::stretchOver(*sidebarBackground, {sidebarCorner, sidebarFrame});
   auto sidebar =
       config_sidebar::createSidebar(__G__iOSPoints(141, 141, 335), __G__iOSPoints(500, 500, 1160), 15, 27);
   sidebar->setPosition(sidebarCorner.x + sidebarFrame.width / 2, sidebarCorner.y + sidebarFrame.height / 2);

@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/Errors.h"
+#include "engine/Node.h"
 #include "engine/Log.h"
 #include "layers/Layer.h"
 #include "menus/MoreGamesData.h"
@@ -117,6 +118,15 @@ engine::Vec2 __G__sharedGroupShift() {
 }
 
 namespace shell {
+
+void stretchOver(engine::Node& picture, engine::Rect frame) {
+  const engine::Size own = picture.getContentSize();
+  if (own.width <= 0 || own.height <= 0) return;
+  picture.setScaleX(frame.size.width / own.width);
+  picture.setScaleY(frame.size.height / own.height);
+  const engine::Vec2 anchor = picture.getAnchorPoint();
+  picture.setPosition(frame.origin.x + frame.size.width * anchor.x, frame.origin.y + frame.size.height * anchor.y);
+}
 
 DeviceClass deviceClass() {
   if (__G__isAndroid) return DeviceClass::IPhone5;

@@ -16,6 +16,9 @@
 #include "engine/Math.h"
 
 class MoreGamesData;
+namespace engine {
+class Node;
+}
 
 // --- log and errors -------------------------------------------------------------------------------------
 
@@ -135,6 +138,13 @@ T __G__iOSShared2(A iphone, B /*ipad*/) {
 // How far a group of shared pictures laid out for the 640-point iPhone 5 canvas moves on the iPad to
 // stand centred across its wider canvas; (0, 0) on every other class.
 engine::Vec2 __G__sharedGroupShift();
+
+namespace shell {
+// Scales a shared picture that frames something (a bench's shelf, a sidebar's panel) to cover `frame`,
+// a rectangle in its parent's space: on the iPhones the frames are the pictures' own size, on the iPad
+// larger.
+void stretchOver(engine::Node& picture, engine::Rect frame);
+}  // namespace shell
 
 // --- run state ------------------------------------------------------------------------------------------
 

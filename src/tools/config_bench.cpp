@@ -105,13 +105,7 @@ Vec2 _pt(Vec2 iphone, Vec2 ipad) { return __G__iOSShared2(iphone, ipad); }
 engine::Size _benchSize() { return {__G__canvasSize.width, __G__iOSPoints(320.f, 320.f, 700.f)}; }
 
 void placeBenchBackground(engine::Node& shelf, engine::Vec2 corner) {
-  const engine::Size own = shelf.getContentSize(), bench = _benchSize();
-  if (own.width > 0 && own.height > 0) {
-    shelf.setScaleX(bench.width / own.width);
-    shelf.setScaleY(bench.height / own.height);
-  }
-  shelf.setPosition(corner.x + own.width * shelf.getScaleX() / 2,
-                    corner.y + own.height * shelf.getScaleY() / 2);
+  shell::stretchOver(shelf, {corner, _benchSize()});
 }
 
 std::vector<ToolRecord> _spaBench() {
