@@ -16,6 +16,25 @@ struct LineError {
   std::string message;
 };
 
+// A message quotes the script's words; a binary file given as a script must not write raw bytes or a
+// whole line of them to the terminal.
+std::string printable(const std::string& message) {
+  constexpr size_t LONGEST = 160;
+  std::string out;
+  for (unsigned char c : message) {
+    if (out.size() >= LONGEST) return out + "...";
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      static const char* HEX = "0123456789abcdef";
+      out += "\\x";
+      out += HEX[c >> 4];
+      out += HEX[c & 15];
+    }
+  }
+  return out;
+}
+
 // `#` starts a comment only at the start of a word, so that "@PATH#K" keeps its index.
 std::string stripComment(const std::string& line) {
   for (size_t i = 0; i < line.size(); ++i) {
@@ -195,7 +214,7 @@ ParsedScript parseScript(const std::string& text) {
       result.commands.push_back(std::move(cmd));
     } catch (const LineError& e) {
       result.commands.clear();
-      result.error = ScriptError{lineNumber, e.message};
+      result.error = ScriptError{lineNumber, printable(e.message)};
       return result;
     }
   }

@@ -88,6 +88,16 @@ TEST(Script, CommentsAndBlankLinesAreSkippedAndLinesKeepTheirNumbers) {
   EXPECT_EQ(parsed.commands[3].kind, CommandKind::Quit);
 }
 
+TEST(Script, ABinaryFileGivesOneShortEscapedMessage) {
+  std::string binary("\x7f" "ELF\x02\x01\x01", 7);
+  binary += std::string(5000, '\xff');
+  const auto parsed = parseScript(binary + "\nwait 1\n");
+  ASSERT_TRUE(parsed.error);
+  EXPECT_EQ(parsed.error->line, 1);
+  EXPECT_EQ(parsed.error->message.rfind("unknown command '\\x7fELF\\x02\\x01\\x01\\xff", 0), 0u) << parsed.error->message;
+  EXPECT_LE(parsed.error->message.size(), 170u);
+}
+
 TEST(Script, BadLinesGiveTheLineNumberAndWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {"tapp 1 2", "unknown command 'tapp'"},
