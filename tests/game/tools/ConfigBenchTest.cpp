@@ -266,6 +266,19 @@ TEST_F(ConfigBench, FixedPlacesAndTheRuleForTheOthers) {
   }
 }
 
+// The next arrow's corner lies 69 points from the frame's edge: its touch reaches 88 wide, to the left.
+TEST_F(ConfigBench, TheNextArrowIsTouchable88PointsWideWithinTheFrame) {
+  on(shell::testing::IOS_IPHONE5);
+  picture("menu/28.png", 66, 88);
+  auto bench = config_bench::createSpaBench();
+  auto next = bench->getTool(6, 5);
+  ASSERT_EQ(next->getContentSize(), (engine::Size{66, 88}));
+  const engine::Vec2 centre = next->convertToWorldSpace({33, 44});
+  EXPECT_TRUE(next->touchHit(centre.x + 32, centre.y)) << "its right edge";
+  EXPECT_TRUE(next->touchHit(centre.x - 54, centre.y)) << "22 points left of its picture";
+  EXPECT_FALSE(next->touchHit(centre.x - 58, centre.y));
+}
+
 TEST_F(ConfigBench, ShowersAreThreeToolsFromOneTemplateAndEveryBuildIsNew) {
   on(shell::testing::IOS_IPAD);
   auto bench = config_bench::createSpaBench();
