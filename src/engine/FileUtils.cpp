@@ -73,8 +73,8 @@ std::string FileUtils::directoryOf(const std::string& path) {
 }
 
 void FileUtils::setWritablePath(std::string dir) {
-  if (dir.empty()) dir = ".";
-  if (dir.back() != '/') dir += '/';
+  if (dir.empty()) dir.push_back('.');  // a literal assigned here trips g++ 12's -Wrestrict
+  if (dir.back() != '/') dir.push_back('/');
   std::error_code ec;
   fs::create_directories(dir, ec);  // a failure shows later, when a write fails and says so
   _writable = std::move(dir);

@@ -3,8 +3,14 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "engine/Log.h"
 #include "platform/AudioBackend.h"
@@ -15,23 +21,58 @@ namespace {
 
 constexpr int CHANNELS = 32;
 
+// Without a sound card the ALSA library prints a screenful of its own errors while SDL probes it; the
+// one line we print says all a player needs, so standard error is held closed around the opening.
+class QuietStandardError {
+ public:
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  QuietStandardError() {
+    std::fflush(stderr);
+    _saved = dup(STDERR_FILENO);
+    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (_saved >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+    if (devNull >= 0) close(devNull);
+  }
+  ~QuietStandardError() {
+    if (_saved < 0) return;
+    std::fflush(stderr);
+    dup2(_saved, STDERR_FILENO);
+    close(_saved);
+  }
+
+ private:
+  int _saved = -1;
+#endif
+};
+
 class MixerAudioBackend : public AudioBackend {
  public:
   MixerAudioBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "salon: no sound device (%s); playing silently\n", SDL_GetError());
-      return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      std::fprintf(stderr, "salon: no sound device (%s); playing silently\n", Mix_GetError());
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::string error = _openDevice();
+    if (!error.empty()) {
+      std::fprintf(stderr, "salon: no sound device (%s); playing silently\n", error.c_str());
       return;
     }
     Mix_AllocateChannels(CHANNELS);
     _owner.assign(CHANNELS, 0);
     _open = true;
+  }
+
+  // What went wrong, or empty once the device is open.
+  static std::string _openDevice() {
+    [[maybe_unused]] QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::string error = SDL_GetError();
+      return error.empty() ? "unknown error" : error;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      std::string error = Mix_GetError();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return error.empty() ? "unknown error" : error;
+    }
+    return {};
   }
 
   ~MixerAudioBackend() override {

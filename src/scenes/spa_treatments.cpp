@@ -193,7 +193,7 @@ void _givePainting(const ScratchLayerPtr& skin, const std::shared_ptr<Cream>& cr
                    const ToolLayerPtr& tube) {
   std::weak_ptr<ToolLayer> weakTube = tube;
   ScratchLayer* k = skin.get();  // the slots belong to K and end with it
-  skin->onTouchBegan.set([k, cream, weakTube](float x, float y) {
+  skin->onTouchBegan.set([cream, weakTube](float x, float y) {
     // A second press of the bottle falls through the untouchable bottle onto the skin: it is no stroke
     // and must not use the cream up. (Changed on purpose: the press used to count as an empty stroke.)
     auto pressed = _part<SpriteLayer>(scene_spa::_tagBBCreamBottle);

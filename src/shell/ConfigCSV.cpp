@@ -170,7 +170,7 @@ std::optional<ConfigCSV::Number> ConfigCSV::numberOf(const Row& row, size_t firs
   if (parts.size() == 1) {
     auto value = _toNumber(parts.front());
     if (!value) return std::nullopt;
-    return Number(*value);
+    return std::optional<Number>(std::in_place, std::in_place_index<0>, *value);
   }
   std::vector<double> values;
   for (const auto& part : parts) {

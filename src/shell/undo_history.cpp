@@ -113,7 +113,8 @@ void _finishStroke() {
     step.patches.push_back(std::move(patch));
     // The painted layer is the texture's parent; its tag names it.
     const engine::Node* layer = texture->getParent();
-    tags += (tags.empty() ? "" : ",") + std::to_string(layer ? layer->getTag() : texture->getTag());
+    if (!tags.empty()) tags.push_back(',');
+    tags += std::to_string(layer ? layer->getTag() : texture->getTag());
   }
   _open.clear();
   if (step.patches.empty()) return;

@@ -69,8 +69,16 @@ xdotool mousemove --window "$window" "$x" "$y" click 1
 await live.tsv $'\tscene\tloading'
 finish
 grep -q '^up ' rec.txt || fail "the click was not recorded"
+
 [ "$(scenes replay.tsv)" = "$(scenes live.tsv)" ] ||
   fail "the replay differs: $(diff <(scenes live.tsv) <(scenes replay.tsv) | head -5)"
+
+# Through ALSA on a machine without a sound card, one line says the game plays silently; the sound
+# library's own errors stay off the terminal.
+printf 'wait 0.2\nquit\n' >quit.txt
+SDL_AUDIODRIVER=alsa "$salon" --zoom $ZOOM --writable w --pictures p --script quit.txt >/dev/null 2>alsa.txt ||
+  fail "the game did not start without sound: $(head -2 alsa.txt)"
+! grep -q '^ALSA lib' alsa.txt || fail "the sound library's errors reached the terminal: $(head -2 alsa.txt)"
 
 # 2. The system message box: the stand-in's label asks whether to reset its count.
 rm -f live.tsv rec.txt
