@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Image.h"
+#include "Composer.h"
 #include "Placement.h"
 
 namespace content {
@@ -12,51 +12,6 @@ namespace content {
 namespace p = placement;
 
 namespace {
-
-class Composer {
- public:
-  Composer(const std::string& assets, int w, int h) : _assets(assets), _image(w, h), _h(h) {
-    _cr = cairo_create(_image.surface());
-    cairo_set_source_rgb(_cr, 1, 1, 1);
-    cairo_paint(_cr);
-  }
-  ~Composer() { cairo_destroy(_cr); }
-
-  // Draws the image with its bottom-left corner at (x, y) of a y-up parent space, the parent mapped by
-  // (ox, oy, scale); with hairScale the image is scaled about its centre as the makeup scene does.
-  void blit(const std::string& path, double x, double y, double ox = 0, double oy = 0, double scale = 1,
-            double aboutCentre = 1) {
-    cairo_surface_t* s = Image::load(_assets + "/" + path);
-    if (!s) {
-      std::fprintf(stderr, "imagegen: preview misses %s\n", path.c_str());
-      ++_missing;
-      return;
-    }
-    double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    cairo_save(_cr);
-    // y-up parent to y-down surface.
-    cairo_translate(_cr, 0, _h);
-    cairo_scale(_cr, 1, -1);
-    cairo_translate(_cr, ox, oy);
-    cairo_scale(_cr, scale, scale);
-    cairo_translate(_cr, x + w / 2, y + h / 2);
-    cairo_scale(_cr, aboutCentre, -aboutCentre);
-    cairo_translate(_cr, -w / 2, -h / 2);
-    cairo_set_source_surface(_cr, s, 0, 0);
-    cairo_paint(_cr);
-    cairo_restore(_cr);
-    cairo_surface_destroy(s);
-  }
-  void save(const std::string& path) { _image.save(path); }
-  int missing() const { return _missing; }
-
- private:
-  std::string _assets;
-  Image _image;
-  double _h;
-  cairo_t* _cr;
-  int _missing = 0;
-};
 
 std::string n(const char* fmt, int v) {
   char buf[128];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Placement.h"
 
@@ -289,20 +290,19 @@ void drawClosedEyes(cairo_t* cr, const Look& l, bool cream) {
     set(cr, lid);
     cairo_fill(cr);
     draw::gloss(cr, 0, 14, 30, 10, cream ? 0.5 : 0.25);
-    if (!cream) {
-      cairo_move_to(cr, -42, 0);
-      cairo_curve_to(cr, -20, -14, 20, -12, 46, 4);
-      draw::outline(cr, INK, 4);
-      for (int i = 0; i < 5; ++i) {
-        double x = -14 + i * 13, y = -9 + i * 2.6;
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + 4, y - 10);
-      }
-      draw::outline(cr, INK, 2.5);
-      cairo_move_to(cr, -30, 18);
-      cairo_curve_to(cr, -10, 30, 20, 30, 38, 18);
-      draw::outline(cr, l.skin.darker(0.22), 2);
+    // The creamed lids keep their lash line and lashes: the cream lies on the lid, not over the lashes.
+    cairo_move_to(cr, -42, 0);
+    cairo_curve_to(cr, -20, -14, 20, -12, 46, 4);
+    draw::outline(cr, INK, 4);
+    for (int i = 0; i < 5; ++i) {
+      double x = -14 + i * 13, y = -9 + i * 2.6;
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + 4, y - 10);
     }
+    draw::outline(cr, INK, 2.5);
+    cairo_move_to(cr, -30, 18);
+    cairo_curve_to(cr, -10, 30, 20, 30, 38, 18);
+    draw::outline(cr, (cream ? creamColour(l) : l.skin).darker(0.22), 2);
     cairo_restore(cr);
   }
 }
@@ -660,9 +660,67 @@ static void fringeHole(cairo_t* cr, int style) {
   cairo_restore(cr);
 }
 
+// Turns every sub-path of the current path the same way round, so that the winding rule fills their
+// union: a part drawn mirrored (the right-hand strands) would otherwise cancel the cap where they overlap
+// and leave a hole at the temple.
+static void oneWinding(cairo_t* cr) {
+  struct Segment {
+    bool curve;
+    double c1x, c1y, c2x, c2y, x, y;
+  };
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_new_path(cr);
+  std::vector<Segment> sub;
+  double sx = 0, sy = 0;
+  auto flush = [&] {
+    if (sub.empty()) return;
+    // Twice the signed area of the polygon of end points and control points is enough for its sense.
+    double area = 0, px = sx, py = sy;
+    for (const Segment& g : sub) {
+      area += px * g.y - g.x * py;
+      px = g.x, py = g.y;
+    }
+    area += px * sy - sx * py;
+    if (area >= 0) {
+      cairo_move_to(cr, sx, sy);
+      for (const Segment& g : sub)
+        g.curve ? cairo_curve_to(cr, g.c1x, g.c1y, g.c2x, g.c2y, g.x, g.y) : cairo_line_to(cr, g.x, g.y);
+    } else {
+      cairo_move_to(cr, sub.back().x, sub.back().y);
+      for (size_t i = sub.size(); i-- > 0;) {
+        const double ex = i ? sub[i - 1].x : sx, ey = i ? sub[i - 1].y : sy;
+        const Segment& g = sub[i];
+        g.curve ? cairo_curve_to(cr, g.c2x, g.c2y, g.c1x, g.c1y, ex, ey) : cairo_line_to(cr, ex, ey);
+      }
+    }
+    cairo_close_path(cr);
+    sub.clear();
+  };
+  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t* d = &path->data[i];
+    switch (d->header.type) {
+      case CAIRO_PATH_MOVE_TO:
+        flush();
+        sx = d[1].point.x, sy = d[1].point.y;
+        break;
+      case CAIRO_PATH_LINE_TO:
+        sub.push_back({false, 0, 0, 0, 0, d[1].point.x, d[1].point.y});
+        break;
+      case CAIRO_PATH_CURVE_TO:
+        sub.push_back({true, d[1].point.x, d[1].point.y, d[2].point.x, d[2].point.y, d[3].point.x, d[3].point.y});
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        break;
+    }
+  }
+  flush();
+  cairo_path_destroy(path);
+}
+
 void drawHair(cairo_t* cr, int style, const Colour& c) {
   cairo_push_group(cr);
   hairMass(cr, style);
+  oneWinding(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_path_t* mass = cairo_copy_path(cr);
   draw::fillShaded(cr, c, 0);

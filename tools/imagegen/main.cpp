@@ -5,6 +5,7 @@
 //                                                  the iPad class alone hold two pixels a point
 //   imagegen sheets MANIFEST ASSETSDIR OUTDIR SHARD SHARDS
 //   imagegen previews MANIFEST ASSETSDIR OUTDIR    scene compositions that check the shared geometry
+//   imagegen looks ASSETSDIR OUTDIR                every choice on every queen, for review
 //   imagegen appicons OUTDIR                       the program's icon in the icon theme's sizes
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "ContactSheet.h"
 #include "Draw.h"
 #include "Image.h"
+#include "Looks.h"
 #include "Manifest.h"
 #include "Painters.h"
 #include "Particles.h"
@@ -89,8 +91,9 @@ int main(int argc, char** argv) {
     if (mode == "sheets" && argc == 7)
       return sheets(readManifest(argv[2]), argv[3], argv[4], std::stoi(argv[5]), std::stoi(argv[6]));
     if (mode == "previews" && argc == 5) return writePreviews(readManifest(argv[2]), argv[3], argv[4]);
+    if (mode == "looks" && argc == 4) return writeLooks(argv[2], argv[3]) ? 1 : 0;
     if (mode == "appicons" && argc == 3) return writeAppIcons(argv[2]);
-    std::fprintf(stderr, "usage: imagegen images|particles|densities|sheets|previews|appicons ...\n");
+    std::fprintf(stderr, "usage: imagegen images|particles|densities|sheets|previews|looks|appicons ...\n");
     return 2;
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "imagegen: %s\n", ex.what());
