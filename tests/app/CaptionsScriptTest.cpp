@@ -27,7 +27,7 @@ TEST(CaptionsScript, TheHomeVoiceLineShowsItsWordsOnlyWithCaptions) {
   EXPECT_FALSE(showsCaption(linesOf(on.dir / "captions-2-after.txt"))) << "gone when the line is over";
   EXPECT_TRUE(on.traced("missing").empty());
 
-  const auto off = runScript("captions.txt", "");
+  const auto off = runScript("captions.txt");
   ASSERT_EQ(off.status, 0);
   EXPECT_TRUE(off.traced("caption").empty());
   EXPECT_FALSE(showsCaption(linesOf(off.dir / "captions-1-home.txt")));

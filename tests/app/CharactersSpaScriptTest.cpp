@@ -18,7 +18,7 @@ using namespace salon::testing;
 
 TEST(CharactersSpaScript, AQueenChosenIsRinsedPaintedPluckedMaskedCreamedAndPowderedThenGoesToMakeup) {
   if (!haveProgramAndContent("spa/model-1.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("characters-spa.txt", "--scene characters");
+  const auto run = runScript("characters-spa.txt");
   ASSERT_EQ(run.status, 0) << run.errors.size() << " lines on standard error";
   const fs::path& dir = run.dir;
 

@@ -17,7 +17,7 @@ using namespace salon::testing;
 
 TEST(DressShowScript, EveryCategoryDressesTheQueenTheShowSavesHerPhotoAndTheArrowsLeadBack) {
   if (!haveProgramAndContent("dress/model-body-1.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("dress-show.txt", "--scene dress:1");
+  const auto run = runScript("dress-show.txt");
   ASSERT_EQ(run.status, 0) << run.errors.size() << " lines on standard error";
   const fs::path& dir = run.dir;
 
@@ -40,7 +40,7 @@ TEST(DressShowScript, EveryCategoryDressesTheQueenTheShowSavesHerPhotoAndTheArro
 
 TEST(DressShowScript, TheMakeupLayerGoesToDressingAndBackAndItsNecklaceReturnsOnTheNewModel) {
   if (!haveProgramAndContent("dress/model-body-1.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("makeup-dress-show.txt", "--scene makeup:1");
+  const auto run = runScript("makeup-dress-show.txt");
   ASSERT_EQ(run.status, 0) << run.errors.size() << " lines on standard error";
   const fs::path& dir = run.dir;
 

@@ -17,7 +17,7 @@ using namespace salon::testing;
 
 TEST(HomeCharactersScript, PlayThenSwipeToTheSecondQueenAndChooseHer) {
   if (!haveProgramAndContent("characters/2a.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("home-characters.txt", "");
+  const auto run = runScript("home-characters.txt");
   ASSERT_EQ(run.status, 0) << run.errors.size() << " lines on standard error";
   const fs::path& dir = run.dir;
 

@@ -96,7 +96,7 @@ TEST(HostileServer, AbsurdCataloguesAndIconsLeaveTheGameRunningSmallAndInItsFold
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     serving = &c;
-    const auto run = runScript("hostile-catalogue.txt", "--scene spa:1 --catalogue '" + base + "/c.json?g=1'");
+    const auto run = runScript("hostile-catalogue.txt", "--catalogue '" + base + "/c.json?g=1'");
     EXPECT_EQ(run.status, 0) << (run.errors.empty() ? "" : run.errors.back());
     EXPECT_TRUE(run.traced("error").empty());
     // A refused icon is one line each time something shows it, never a hang or a flood.

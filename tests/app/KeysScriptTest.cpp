@@ -16,7 +16,7 @@ using namespace salon::testing;
 
 TEST(KeysScript, FullscreenMenuAndPopupCloseOnEscapeAndCtrlQEndsTheGame) {
   if (!haveProgramAndContent("menu/11.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("keys.txt", "--scene menu");
+  const auto run = runScript("keys.txt");
   ASSERT_EQ(run.status, 0) << run.errors.size() << " lines on standard error";
   EXPECT_EQ(run.traced("key"),
             (std::vector<std::string>{"f11\twindow fullscreen=1", "escape\twindow fullscreen=0",

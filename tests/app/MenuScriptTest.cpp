@@ -25,7 +25,7 @@ std::string lineWith(const std::vector<std::string>& tree, const std::string& pa
 
 TEST(MenuScript, OpenMuteAndCloseAgain) {
   if (!haveProgramAndContent("menu/11.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("menu.txt", "--scene menu");
+  const auto run = runScript("menu.txt");
   ASSERT_EQ(run.status, 0) << run.errors.size() << " lines on standard error";
   const fs::path& dir = run.dir;
 

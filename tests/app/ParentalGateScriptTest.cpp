@@ -50,8 +50,7 @@ TEST(ParentalGateScript, AWrongDigitLetsNothingOutAndTheRightOnesLetTheWholeActi
   std::thread listener([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  const auto run =
-      runScript("parental-gate.txt", "--scene spa:1 --catalogue '" + base + "/c.json?game=salon'");
+  const auto run = runScript("parental-gate.txt", "--catalogue '" + base + "/c.json?game=salon'");
   server.stop();
   listener.join();
   ASSERT_EQ(run.status, 0) << (run.errors.empty() ? "" : run.errors.front());
@@ -84,7 +83,7 @@ TEST(ParentalGateScript, AWrongDigitLetsNothingOutAndTheRightOnesLetTheWholeActi
 // Off, the same taps meet no gate: the rate button reaches the store at once.
 TEST(ParentalGateScript, OffOnTheCommandLineTheRoadsOutAreTheirOwn) {
   if (!haveProgramAndContent("gate/0.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("parental-gate.txt", "--scene spa:1 --parental-gate off");
+  const auto run = runScript("parental-gate.txt", "--parental-gate off");
   EXPECT_EQ(run.status, 2) << "the script's first key finds no gate";
   EXPECT_TRUE(run.traced("gate").empty());
   ASSERT_EQ(run.traced("url").size(), 1u);

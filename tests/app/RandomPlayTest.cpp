@@ -82,7 +82,7 @@ TEST_P(RandomPlay, KeepsTheGameSoundAndAnsweringTouches) {
   // Three seconds let a scene that random play opened finish its entry (touches wait 1.7 s there).
   auto runWith = [&](const std::string& ending) {
     std::ofstream(script) << random << "wait 3\ndump before.txt\n" << ending << "wait 0.1\ndump after.txt\n";
-    return runScript(script.string(), args);
+    return runScriptFile(script, args);
   };
   SCOPED_TRACE("seed " + std::to_string(play.seed) + ", " + args);
 

@@ -31,7 +31,7 @@ const ScriptedRun& roadOn(const std::string& device) {
   auto found = runs.find(device);
   if (found == runs.end()) {
     const std::string script = device == "ipad" ? "road-ipad.txt" : "road-iphone5.txt";
-    found = runs.emplace(device, runScript(script, "--device " + device)).first;
+    found = runs.emplace(device, runScript(script)).first;
   }
   return found->second;
 }

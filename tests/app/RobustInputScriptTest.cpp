@@ -13,7 +13,7 @@ using namespace salon::testing;
 
 TEST(RobustInputScript, ASecondFingerDoesNotLeaveTheGameDeaf) {
   if (!haveProgramAndContent("home/2.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("lost-release.txt", "--device iphone4");
+  const auto run = runScript("lost-release.txt");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.traced("scene"), (std::vector<std::string>{"home", "loading", "characters"}));
 }

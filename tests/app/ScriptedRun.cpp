@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace salon::testing {
 
@@ -43,13 +44,48 @@ bool haveProgramAndContent(const std::string& image) {
 
 std::string missingProgramOrContent() { return "needs the program and its content in " + BUILD.string(); }
 
-ScriptedRun runScript(const std::string& script, const std::string& args) {
+std::vector<std::string> commandLineOf(const std::string& script) {
+  std::ifstream in(SCRIPTS / script);
+  std::string first;
+  std::getline(in, first);
+  std::istringstream words(first);
+  std::vector<std::string> out;
+  std::string hash, program;
+  if (!(words >> hash >> program) || hash != "#" || program != "build/salon") return {};
+  for (std::string word; words >> word;) out.push_back(word);
+  return out;
+}
+
+std::string scriptOptions(const std::string& script) {
+  const auto words = commandLineOf(script);
+  std::string args;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const bool placeholder = words[i] == "--catalogue" && i + 1 < words.size() && words[i + 1] == "URL";
+    // The script goes by its absolute path; the placeholder server is the caller's to give.
+    if (words[i] == "--script" || placeholder)
+      ++i;
+    else if (words[i] != "--headless")
+      args += "'" + words[i] + "' ";
+  }
+  return args;
+}
+
+ScriptedRun runScript(const std::string& script, const std::string& extra) {
+  if (commandLineOf(script).empty()) {
+    ScriptedRun run;
+    run.errors = {script + ": its first line does not say how it is run"};
+    return run;
+  }
+  return runScriptFile(SCRIPTS / script, scriptOptions(script) + extra);
+}
+
+ScriptedRun runScriptFile(const fs::path& script, const std::string& args) {
   ScriptedRun run;
   std::string pattern = (fs::temp_directory_path() / "salon-script-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return run;
   run.dir = pattern;
   const std::string command = "cd '" + run.dir.string() + "' && '" + (BUILD / "salon").string() +
-                              "' --headless " + args + " --script '" + (SCRIPTS / script).string() +
+                              "' --headless " + args + " --script '" + script.string() +
                               "' --log log.txt --trace trace.tsv --resources '" + BUILD.string() +
                               "' --writable w --pictures p >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());

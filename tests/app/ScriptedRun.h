@@ -24,9 +24,21 @@ struct ScriptedRun {
 bool haveProgramAndContent(const std::string& image);
 std::string missingProgramOrContent();
 
-// `salon --headless ARGS --script tests/app/scripts/SCRIPT --log log.txt --trace trace.tsv` with the
-// build's content, writable folder w/ and photo album p/.
-ScriptedRun runScript(const std::string& script, const std::string& args);
+// A committed script's first line says how it is run from the repository root:
+//   # build/salon --headless OPTIONS --script tests/app/scripts/SCRIPT
+// These are its words after the program, "--script PATH" among them; empty when the line is not of
+// that form. "--catalogue URL" stands for a server the caller serves.
+std::vector<std::string> commandLineOf(const std::string& script);
+// Those options as runScript passes them, quoted: less --headless, the script and the placeholder.
+std::string scriptOptions(const std::string& script);
+
+// A committed script run as its first line says, then EXTRA (later options win; a test serving a
+// catalogue gives "--catalogue ITS_URL"), with --log log.txt, --trace trace.tsv, the build's
+// content, writable folder w/ and photo album p/.
+ScriptedRun runScript(const std::string& script, const std::string& extra = "");
+
+// Any script file, headless, with ARGS and the same files as runScript.
+ScriptedRun runScriptFile(const std::filesystem::path& script, const std::string& args);
 
 std::vector<std::string> linesOf(const std::filesystem::path& file);
 

@@ -18,7 +18,7 @@ using namespace salon::testing;
 
 TEST(SpaMakeupScript, TheQueenIsMadeUpWithEveryBenchPageGoesToDressingAndComesBackWithHerMakeup) {
   if (!haveProgramAndContent("makeup/model-1.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("spa-makeup.txt", "--scene spa:1");
+  const auto run = runScript("spa-makeup.txt");
   ASSERT_EQ(run.status, 0) << run.errors.size() << " lines on standard error";
   const fs::path& dir = run.dir;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedRun.h"
 #include "app/SceneCatalogue.h"
 #include "app/ToolkitDemoScene.h"
 #include "engine/Director.h"
@@ -152,7 +153,8 @@ TEST(ToolkitDemoProgram, ScriptShowsBothStrokesAndTheSwipeSound) {
   script << "wait 0.5\nshot before.png\n" << in.rdbuf();
   std::ofstream(dir / "script.txt") << script.str();
   const std::string command = "cd '" + dir.string() + "' && '" + (build / "salon").string() +
-                              "' --headless --scene toolkit --resources '" + build.string() +
+                              "' --headless " + salon::testing::scriptOptions("toolkit.txt") +
+                              "--resources '" + build.string() +
                               "' --writable w --pictures p --script script.txt --trace trace.tsv"
                               " >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());

@@ -33,7 +33,7 @@ std::string bytesOf(const fs::path& file) {
 // undo left reports what it reported the first time only if the undo restored every pixel.
 TEST(UndoScript, PimpleStrokesComeOffNewestFirstBackToTheStart) {
   if (!haveProgramAndContent("spa/tools/9a.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("undo-spa.txt", "--scene spa:1");
+  const auto run = runScript("undo-spa.txt");
   ASSERT_EQ(run.status, 0) << (run.errors.empty() ? "" : run.errors.front());
   EXPECT_EQ(run.traced("undo"), std::vector<std::string>(5, "stroke 11"));
   EXPECT_EQ(run.traced("key"), std::vector<std::string>(5, "ctrl+z\tstroke 11"))
@@ -50,7 +50,7 @@ TEST(UndoScript, PimpleStrokesComeOffNewestFirstBackToTheStart) {
 
 TEST(UndoScript, ALipstickStrokeAndANecklaceComeOffAndAnotherScenesStrokeStays) {
   if (!haveProgramAndContent("makeup/lipstick/normal/12a.png")) GTEST_SKIP() << missingProgramOrContent();
-  const auto run = runScript("undo-makeup-dress.txt", "--scene makeup:1");
+  const auto run = runScript("undo-makeup-dress.txt");
   ASSERT_EQ(run.status, 0) << (run.errors.empty() ? "" : run.errors.front());
   EXPECT_EQ(run.traced("undo"),
             (std::vector<std::string>{"stroke 18", "garment dress/necklace/necklace-03.png"}));

@@ -35,15 +35,25 @@ export function masked(dir, name) {
   return existsSync(file) ? maskedText(readFileSync(file, 'utf8'), dir) : null;
 }
 
-function openingComment(script) {
-  const lines = readFileSync(join(scripts, script), 'utf8').split('\n');
-  return lines.slice(0, lines.findIndex((line) => !line.startsWith('#'))).join('\n');
+// A script's first line runs it from the repository root: "# build/salon --headless OPTIONS --script PATH".
+function commandLine(script) {
+  const words = readFileSync(join(scripts, script), 'utf8').split('\n', 1)[0].split(/\s+/).filter(Boolean);
+  if (words[0] !== '#' || words[1] !== 'build/salon')
+    throw new Error(`${script}: its first line does not say how it is run`);
+  return words.slice(2);
 }
 
-// The options a script is meant for, as its opening comment names them ("--scene dress:1").
+// The options of that line, less what each run gives itself: --headless, the script's path, and the
+// catalogue, which stands for the test's own server ("--catalogue URL").
 export function optionsOf(script) {
-  return [...openingComment(script).matchAll(/--(scene|device) ([^\s)]+)/g)].flatMap((m) => [`--${m[1]}`, m[2]]);
+  const words = commandLine(script);
+  const out = [];
+  for (let i = 0; i < words.length; ++i) {
+    if (words[i] === '--script' || words[i] === '--catalogue') ++i;
+    else if (words[i] !== '--headless') out.push(words[i]);
+  }
+  return out;
 }
 
-// A script whose opening comment asks for a served catalogue (--catalogue URL).
-export const needsCatalogue = (script) => openingComment(script).includes('--catalogue');
+// A script that needs a served catalogue.
+export const needsCatalogue = (script) => commandLine(script).includes('--catalogue');
