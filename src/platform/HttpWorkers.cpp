@@ -17,6 +17,11 @@ namespace {
 
 constexpr int WORKERS = 4;
 constexpr long MAX_REDIRECTS = 5;
+// A transfer that moves less than this for that long has stalled (a server silent after connecting, or
+// dripping a byte a second): it fails then rather than holding its answer, and a headless clock, for
+// the whole timeout.
+constexpr long STALL_BYTES_PER_SECOND = 100;
+constexpr long STALL_SECONDS = 3;
 
 struct Transfer {
   const HttpRequest* request = nullptr;
@@ -167,6 +172,8 @@ HttpAnswer HttpClient::perform(const HttpRequest& request) {
   // curl takes 0 for no timeout at all: every request keeps one of at least a millisecond.
   const long timeoutMs = std::max(1L, std::lround(request.timeoutSeconds * 1000));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, STALL_BYTES_PER_SECOND);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, STALL_SECONDS);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "salon");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, _onBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);

@@ -70,24 +70,24 @@ std::string scriptOptions(const std::string& script) {
   return args;
 }
 
-ScriptedRun runScript(const std::string& script, const std::string& extra) {
+ScriptedRun runScript(const std::string& script, const std::string& extra, const std::string& environment) {
   if (commandLineOf(script).empty()) {
     ScriptedRun run;
     run.errors = {script + ": its first line does not say how it is run"};
     return run;
   }
-  return runScriptFile(SCRIPTS / script, scriptOptions(script) + extra);
+  return runScriptFile(SCRIPTS / script, scriptOptions(script) + extra, environment);
 }
 
-ScriptedRun runScriptFile(const fs::path& script, const std::string& args) {
+ScriptedRun runScriptFile(const fs::path& script, const std::string& args, const std::string& environment) {
   ScriptedRun run;
   std::string pattern = (fs::temp_directory_path() / "salon-script-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return run;
   run.dir = pattern;
-  const std::string command = "cd '" + run.dir.string() + "' && '" + (BUILD / "salon").string() +
-                              "' --headless " + args + " --script '" + script.string() +
-                              "' --log log.txt --trace trace.tsv --resources '" + BUILD.string() +
-                              "' --writable w --pictures p >stdout.txt 2>stderr.txt";
+  const std::string command = "cd '" + run.dir.string() + "' && " + environment + " '" +
+                              (BUILD / "salon").string() + "' --headless " + args + " --script '" +
+                              script.string() + "' --log log.txt --trace trace.tsv --resources '" +
+                              BUILD.string() + "' --writable w --pictures p >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.log = linesOf(run.dir / "log.txt");

@@ -34,11 +34,13 @@ std::string scriptOptions(const std::string& script);
 
 // A committed script run as its first line says, then EXTRA (later options win; a test serving a
 // catalogue gives "--catalogue ITS_URL"), with --log log.txt, --trace trace.tsv, the build's
-// content, writable folder w/ and photo album p/.
-ScriptedRun runScript(const std::string& script, const std::string& extra = "");
+// content, writable folder w/ and photo album p/. ENVIRONMENT (`NAME=VALUE ...`) is set for the program.
+ScriptedRun runScript(const std::string& script, const std::string& extra = "",
+                      const std::string& environment = "");
 
 // Any script file, headless, with ARGS and the same files as runScript.
-ScriptedRun runScriptFile(const std::filesystem::path& script, const std::string& args);
+ScriptedRun runScriptFile(const std::filesystem::path& script, const std::string& args,
+                          const std::string& environment = "");
 
 std::vector<std::string> linesOf(const std::filesystem::path& file);
 

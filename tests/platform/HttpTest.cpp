@@ -40,6 +40,17 @@ class HttpTest : public PlatformFixture {
       for (int i = 0; i < 500 && !_closing; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       res.set_content("late", "text/plain");
     });
+    // A byte a second, for as long as the client listens.
+    _server.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+        for (int i = 0; i < 100 && !_closing; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !_closing && sink.write("[", 1);
+      });
+    });
+    _server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 3000 && !_closing; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      res.set_content("late", "text/plain");
+    });
     _port = _server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(_port, 0);
     _listener = std::thread([this] { _server.listen_after_bind(); });
@@ -229,6 +240,20 @@ TEST_F(HttpTest, SlowRequestHoldsTheHeadlessClock) {
   EXPECT_FALSE(platform::hasRequestsInFlight());
   nextFrame();
   EXPECT_EQ(answer.code, 0);
+}
+
+TEST_F(HttpTest, StalledTransfersFailLongBeforeTheirTimeout) {
+  for (const char* path : {"/drip", "/silent"}) {
+    SCOPED_TRACE(path);
+    Answer answer;
+    auto requester = Utils::create();
+    requester->setTimeout(60);
+    requester->httpGet(url(path), recordInto(answer));
+    platform::waitForRequests(30);  // a stall ends it after a few seconds
+    EXPECT_FALSE(platform::hasRequestsInFlight());
+    nextFrame();
+    EXPECT_EQ(answer.code, 0);
+  }
 }
 
 }  // namespace
