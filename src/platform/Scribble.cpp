@@ -1,6 +1,7 @@
 #include "platform/Scribble.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -63,6 +64,20 @@ engine::TexturePtr _atDensity(const engine::Texture& picture, float f) {
     for (int x = 0; x < w; ++x) out[x] = in[std::min(picture.getPixelsWide() - 1, static_cast<int>(x * k))];
   }
   return copy;
+}
+
+// What a blended dab of brush alpha `a` leaves unpainted, out of 255: its share of a stroke whose dabs lay
+// a quarter of a dab apart, however closely they are laid. At full strength the dabs, DAB_SPACING apart,
+// overlapped some sixteen deep and filled the brush's soft rim to the brim, so that a stroke of a soft
+// brush was a band with hard edges.
+const std::array<uint8_t, 256>& _blendedKeep() {
+  static const std::array<uint8_t, 256> keep = [] {
+    std::array<uint8_t, 256> k{};
+    const double share = Scribble::DAB_SPACING / 0.25;
+    for (int a = 0; a < 256; ++a) k[a] = static_cast<uint8_t>(std::lround(255 * std::pow(1 - a / 255.0, share)));
+    return k;
+  }();
+  return keep;
 }
 
 }  // namespace
@@ -226,11 +241,12 @@ void Scribble::_dab(engine::Sprite* targetSprite, engine::Texture& canvas, float
       // those gaps light, a grid of seams. The opacity caps the stroke over the canvas it began on.
       const size_t rowStart = static_cast<size_t>(y) * width;
       const uint32_t* saved = _savedCanvas.data() + rowStart;
+      const auto& keep = _blendedKeep();
       uint8_t* unpainted = _strokeUnpainted.data() + rowStart;
       for (int x = x0; x < x1; ++x) {
         const uint32_t alpha = brushRow[columns[x - x0]] >> 24;
         if (alpha == 0) continue;
-        const uint32_t rest = _div255(unpainted[x] * (255 - alpha));
+        const uint32_t rest = _div255(unpainted[x] * keep[alpha]);
         unpainted[x] = static_cast<uint8_t>(rest);
         row[x] = _lerp(saved[x], x < pictureEnd ? pictureRow[x] : 0u, byOpacity[255 - rest]);
       }

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -240,6 +241,25 @@ TEST_F(Content, BrushesHaveSoftRoundAlpha) {
     Uint8 mid = alphaAt(s, c + s->w * 3 / 8, c);
     EXPECT_GT(mid, 0) << name << " has a hard edge";
     EXPECT_LT(mid, 255) << name << " has a hard edge";
+    SDL_FreeSurface(s);
+  }
+}
+
+// A blusher stroke shows its picture: a glow cut by the picture's border shows as a straight edge
+// across the cheek.
+TEST_F(Content, BlusherGlowsFadeOutInsideTheirPictures) {
+  for (const Row& r : rows) {
+    if (!startsWith(r.path, "makeup/blusher/") || r.path.find("makeup-blusher-") == std::string::npos) continue;
+    SDL_Surface* loaded = IMG_Load((RESOLUTION + "/" + r.path).c_str());
+    ASSERT_NE(loaded, nullptr) << r.path;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    int strongest = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x)
+        if (x == 0 || y == 0 || x == s->w - 1 || y == s->h - 1)
+          strongest = std::max<int>(strongest, static_cast<Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]);
+    EXPECT_LE(strongest, 2) << r.path;
     SDL_FreeSurface(s);
   }
 }

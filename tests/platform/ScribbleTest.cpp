@@ -152,10 +152,12 @@ TEST_F(ScribbleTest, BlendedStrokeStartsFromTheSavedCanvasAndNeverLaysMoreThanIt
   blended->paint(picture.get(), canvas.get(), world(16, 16));
   blended->paint(picture.get(), canvas.get(), world(16, 16));
   blended->paint(picture.get(), canvas.get(), world(17, 16));  // overlapping dab, one pixel on
-  // The stroke's brush alpha builds up as layers of paint would; the opacity scales the whole stroke.
+  // The stroke's brush alpha builds up as layers of paint would, each dab laying its share of a stroke
+  // of dabs a quarter of a dab apart; the opacity scales the whole stroke.
   auto built = [&](int x, int y) {
+    const double share = Scribble::DAB_SPACING / 0.25;
     const double a = brushAlpha(x, y, 12, 12) / 255.0, b = brushAlpha(x, y, 13, 12) / 255.0;
-    return 1 - (1 - a) * (1 - a) * (1 - b);
+    return 1 - std::pow(1 - a, 2 * share) * std::pow(1 - b, share);
   };
   auto either = [&](int x, int y) { return std::max(brushAlpha(x, y, 12, 12), brushAlpha(x, y, 13, 12)); };
   expectDab(before, either, [&](int x, int y, uint32_t, uint32_t) {
@@ -227,6 +229,29 @@ TEST_F(ScribbleTest, BlendedFingerFillBuildsUpBetweenDabsWithoutSeams) {
     for (int px = columns[0]; px <= columns[3]; ++px)
       lightest = std::min(lightest, coverage(py * CANVAS + px));
   EXPECT_GT(lightest, 0.8 * OPACITY / 255.0);
+}
+
+// One straight blended stroke of a soft round brush: the paint fades out across the brush's soft rim as
+// the brush itself does, instead of filling the rim to the stroke's full strength as a hard-edged band.
+TEST_F(ScribbleTest, BlendedStrokeOfASoftBrushFadesOutAcrossItsRim) {
+  constexpr int SOFT = 16;
+  auto soft = engine::Sprite::createWithTexture(platformtest::texture(SOFT, SOFT, [](int x, int y) {
+    const double r = std::hypot(x + 0.5 - SOFT / 2.0, y + 0.5 - SOFT / 2.0);
+    const auto a = static_cast<uint32_t>(std::lround(255 * std::max(0.0, 1 - r / (SOFT / 2.0))));
+    return argb(a, a, a, a);
+  }));
+  soft->setOpacity(229);
+  auto painter = Scribble::create(soft);
+  painter->setBrushType(platform::eScribbleBrushTypeBrush, true);
+  painter->saveCanvasTexture(canvas.get());
+  auto white = engine::Sprite::createWithTexture(platformtest::filled(CANVAS, CANVAS, argb(255, 255, 255, 255)));
+  for (int x = 0; x <= CANVAS; x += 4) painter->paint(white.get(), canvas.get(), world(x, 16));
+  // Coverage a given number of pixels off the stroke's line, as a fraction of the stroke's opacity.
+  auto coverage = [&](int off) { return (pixels()[(15 - off) * CANVAS + 16] >> 24) / 229.0; };
+  EXPECT_GT(coverage(0), 0.9);
+  EXPECT_LT(coverage(5), 0.75) << "the rim, three brush pixels from its edge, fills up";
+  EXPECT_GT(coverage(5), 0.2);
+  EXPECT_LT(coverage(6), coverage(4));
 }
 
 // A fast finger: two touch points far apart. The stroke is continuous between them, each canvas and

@@ -496,14 +496,19 @@ void drawEyeshadow(cairo_t* cr, const Colour& c, bool shimmer) {
 
 void drawBlusher(cairo_t* cr, const Colour& c, bool starry) {
   for (const auto& k : {p::CHEEK_LEFT, p::CHEEK_RIGHT}) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(k.x, k.y, 4, k.x, k.y, 50);
+    // A wide oval that fades out 40 points above the cheek's centre, inside the picture's top edge (42
+    // above): a rounder glow was cut there into a straight line across the stroke.
+    cairo_save(cr);
+    cairo_translate(cr, k.x, k.y);
+    cairo_scale(cr, 1, 0.8);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 4, 0, 0, 50);
     cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0.75);
     cairo_pattern_add_color_stop_rgba(g, 0.6, c.r, c.g, c.b, 0.45);
     cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
     cairo_set_source(cr, g);
-    draw::ellipse(cr, k.x, k.y, 58, 48);
-    cairo_fill(cr);
+    cairo_paint(cr);
     cairo_pattern_destroy(g);
+    cairo_restore(cr);
     if (starry) {
       draw::Random r(static_cast<unsigned>(k.x));
       for (int i = 0; i < 7; ++i)
