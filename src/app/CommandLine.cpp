@@ -32,6 +32,25 @@ std::string joinPath(const std::string& dir, const std::string& name) {
   return (std::filesystem::path(dir) / name).string();
 }
 
+// Words after an option's column, broken before WIDTH columns, each further line indented to the column.
+std::string wrappedInColumn(const std::string& text) {
+  constexpr size_t COLUMN = 34, WIDTH = 100;
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && COLUMN + line.size() + 1 + word.size() > WIDTH) {
+      out += line + "\n" + std::string(COLUMN, ' ');
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out + line;
+}
+
 }  // namespace
 
 FrameGeometry frameGeometry(DeviceClass device, bool landscape) {
@@ -169,27 +188,41 @@ void resolveDefaults(HostOptions& options, const Environment& env) {
   }
 }
 
-std::string usage() {
+std::string usage(const std::string& sceneNames) {
   return R"(usage: salon [options]
   --device iphone4|iphone5|ipad   device class of the frame (default iphone5)
-  --landscape                     landscape frame (default portrait); the scenes are laid out for portrait and show as
-                                  they are, while the loading screens and popups take their landscape forms
-  --zoom F                        window scale, 0.1 to 4 (default: fit the screen)
-  --headless                      no window, no sound device, no system dialogs; the clock runs as fast as it can
-  --script FILE                   input script (headless or windowed)
-  --log FILE                      also write the game log to FILE (it always goes to standard output)
-  --trace FILE                    write the trace to FILE
-  --resources DIR                 folder in which the search paths "assets" and "assets/iPhone" are looked up (default: the program's folder, else ../share/salon beside it)
-  --writable DIR                  the writable directory (default: $XDG_DATA_HOME/salon, else ~/.local/share/salon)
-  --pictures DIR                  the photo album (default: $XDG_PICTURES_DIR/salon, else ~/Pictures/salon)
-  --catalogue URL                 what moreGamesURL answers (default: none)
-  --scene NAME                    start in another scene than home, for development and tests
-  --seed N                        seed of every random source: particles, the earrings draw, the parental gate (default 1)
-  --captions                      show the voice lines' words while they play
-  --parental-gate on|off          the gate before every way out of the game (default on)
-  --profile FILE                  draw every frame and write FRAME<TAB>UPDATE_US<TAB>RENDER_US a line; a summary on standard error at the end
-  --threads N                     drawing threads (default 1 headless, which is exact and what tests use; in a window what suits the machine)
-  --record FILE                   write the session's input as an input script that replays it (windowed or headless)
+  --landscape                     landscape frame (default portrait); the scenes are laid out for
+                                  portrait and show as they are, the loading screens and popups take
+                                  their landscape forms
+  --zoom F                        window scale, 0.1 to 4 (default 1, less if the screen is smaller)
+  --headless                      no window, no sound device, no system dialogs; the clock runs as
+                                  fast as it can (default: a window)
+  --script FILE                   input script, headless or in a window (default none: headless, the
+                                  first scene plays for ten seconds; in a window, the player plays)
+  --log FILE                      also write the game log to FILE (default: standard output only)
+  --trace FILE                    write the trace to FILE (default none)
+  --resources DIR                 folder in which the search paths "assets" and "assets/iPhone" are
+                                  looked up (default: the program's folder, else ../share/salon
+                                  beside it)
+  --writable DIR                  the writable directory (default $XDG_DATA_HOME/salon, else
+                                  ~/.local/share/salon)
+  --pictures DIR                  the photo album (default $XDG_PICTURES_DIR/salon, else
+                                  ~/Pictures/salon)
+  --catalogue URL                 address of the more-games catalogue (default none)
+  --scene NAME                    start in another scene, for development and tests (default home):
+                                  )" + wrappedInColumn(sceneNames) + R"(
+  --seed N                        seed of every random source: particles, the earrings draw, the
+                                  parental gate (default 1)
+  --captions                      show the voice lines' words while they play (default off; the C
+                                  key turns them on and off)
+  --parental-gate on|off          the gate before every way out of the game (default on, unless
+                                  app.csv's "parental gate" says off)
+  --profile FILE                  draw every frame and write FRAME<TAB>UPDATE_US<TAB>RENDER_US a
+                                  line; a summary on standard error at the end (default none)
+  --threads N                     drawing threads, 1 to 64 (default 1 headless, which is exact and
+                                  what tests use; in a window half the cores, 1 to 4)
+  --record FILE                   write the session's input as an input script that replays it,
+                                  headless or in a window (default none)
   --help                          this text
 )";
 }

@@ -63,6 +63,7 @@ struct Environment {
 };
 void resolveDefaults(HostOptions& options, const Environment& env);
 
-std::string usage();
+// The --help text; sceneNames lists what --scene accepts.
+std::string usage(const std::string& sceneNames);
 
 }  // namespace app

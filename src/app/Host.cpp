@@ -90,7 +90,7 @@ int runHost(const std::vector<std::string>& args, HostScriptActions* givenAction
   if (!parsed.ok()) return complain(EXIT_BAD_INPUT, parsed.error + " (see --help)");
   HostOptions options = parsed.options;
   if (options.help) {
-    std::cout << usage();
+    std::cout << usage(SceneCatalogue::names());
     return EXIT_CLEAN;
   }
   const bool resourcesGiven = !options.resourcesDir.empty();

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "app/CommandLine.h"
 
@@ -90,6 +92,40 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessageNamingThem) {
     EXPECT_FALSE(r.ok()) << args[0];
     EXPECT_NE(r.error.find(message), std::string::npos) << r.error;
   }
+}
+
+// --help lists every option the program takes, each with its default, on lines a terminal shows whole.
+TEST(CommandLine, HelpGivesEveryOptionWithItsDefault) {
+  const std::vector<std::vector<std::string>> every = {
+      {"--device", "ipad"}, {"--landscape"},      {"--zoom", "2"},
+      {"--headless"},       {"--script", "s"},    {"--log", "l"},
+      {"--trace", "t"},     {"--resources", "r"}, {"--writable", "w"},
+      {"--pictures", "p"},  {"--catalogue", "c"}, {"--scene", "spa:1"},
+      {"--seed", "2"},      {"--captions"},       {"--parental-gate", "off"},
+      {"--profile", "p"},   {"--threads", "2"},   {"--record", "r"},
+      {"--help"},
+  };
+  const std::string help =
+      usage("standin, home, characters, spa:N, makeup:N, dress:N, show:N, bench:spa|makeup|dress");
+  // An option's entry runs from its line to the next option's.
+  std::map<std::string, std::string> entries;
+  std::istringstream lines(help);
+  std::string current;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 100u) << line;
+    if (line.rfind("  --", 0) == 0) current = line.substr(2, line.find(' ', 2) - 2);
+    if (!current.empty()) entries[current] += line + "\n";
+  }
+  EXPECT_EQ(entries.size(), every.size()) << help;
+  for (const auto& args : every) {
+    EXPECT_TRUE(parseCommandLine(args).ok()) << args[0];
+    ASSERT_TRUE(entries.count(args[0])) << args[0] << " is not in --help";
+    if (args[0] != "--help")
+      EXPECT_NE(entries[args[0]].find("(default"), std::string::npos) << entries[args[0]];
+  }
+  EXPECT_NE(entries["--scene"].find("spa:N, makeup:N, dress:N, show:N,\n"), std::string::npos)
+      << "the scene names are broken between words, in the column\n"
+      << entries["--scene"];
 }
 
 TEST(CommandLine, FramesOfEachDeviceClassInPixelsAndPointFactor) {
