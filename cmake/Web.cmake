@@ -28,4 +28,4 @@ target_link_libraries(salon-node PRIVATE host)
 target_link_options(salon-node PRIVATE ${_web_link} -sENVIRONMENT=node -sNODERAWFS=1
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-pre.js")
 set_target_properties(salon-node PROPERTIES OUTPUT_NAME salon SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/node-pre.js")

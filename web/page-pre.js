@@ -96,14 +96,29 @@
     callMain(args);
   };
 
-  // The browsers start sound only after a touch or a key: the program is told when it has started.
+  // The browsers start sound only after the player's first touch, click or key. SDL's own resume
+  // listens to touchstart, which browsers do not count as one (a finger's tap counts at touchend),
+  // so on a phone the sound would never start: the page resumes on the events that do count.
+  var ACTIVATIONS = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+  var audioContext = function () { return Module.SDL2 && Module.SDL2.audioContext; };
+  function resumeAudio() {
+    var context = audioContext();
+    if (context && context.state === 'suspended') context.resume();
+  }
+  ACTIVATIONS.forEach(function (type) { addEventListener(type, resumeAudio, true); });
+
+  // The program is told when the sound has started.
   var audioWatch = setInterval(function () {
-    var context = Module.SDL2 && Module.SDL2.audioContext;
+    var context = audioContext();
     if (!started || !context) return;
     clearInterval(audioWatch);
     var tell = function () {
-      if (context.state === 'running') Module._salon_audioStarted();
-      else context.addEventListener('statechange', tell, { once: true });
+      if (context.state !== 'running') {
+        context.addEventListener('statechange', tell, { once: true });
+        return;
+      }
+      ACTIVATIONS.forEach(function (type) { removeEventListener(type, resumeAudio, true); });
+      Module._salon_audioStarted();
     };
     tell();
   }, 100);

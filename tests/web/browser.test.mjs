@@ -148,6 +148,42 @@ test('in a window the sound starts with the first touch and the saved photo arri
   await until(() => existsSync(downloads) && readdirSync(downloads).some((f) => f.endsWith('.jpg')), 30, 'the download');
 });
 
+// The trace as the program has written it so far (a window flushes it every frame).
+const traceSoFar = (browser) =>
+  browser.evaluate("(() => { try { return Module.FS.readFile('/run/trace.tsv', { encoding: 'utf8' }); } catch (e) { return ''; } })()");
+
+// The browser's events on the page, at a point of the canvas: a mouse click or a finger's tap.
+const PRESSES = {
+  mouse: (browser, at) => ['mousePressed', 'mouseReleased'].reduce((done, type) => done.then(() =>
+    browser.send('Input.dispatchMouseEvent', { type, ...at, button: 'left', clickCount: 1 })), Promise.resolve()),
+  touch: (browser, at) => ['touchStart', 'touchEnd'].reduce((done, type) => done.then(() =>
+    browser.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchStart' ? [at] : [] })), Promise.resolve()),
+};
+
+for (const [way, press] of Object.entries(PRESSES)) {
+  test(`in a window the play button answers a ${way}, and the sound starts with it`, { skip }, async () => {
+    const dir = folder();
+    writeFileSync(join(dir, 'home.txt'), 'wait 1.6\ndump home.dump\n');
+    const desktop = await runProgram(DESKTOP, join(dir, 'home.txt'));
+    temporary.push(desktop.dir);
+    const button = readFileSync(join(desktop.dir, 'home.dump'), 'utf8').split('\n').find((l) => l.endsWith('image=home/2.png'));
+    const [x, y, w, h] = ['x', 'y', 'w', 'h'].map((k) => Number(button.match(new RegExp(` ${k}=([-\\d.]+)`))[1]));
+    const report = await visit(join(dir, 'profile'), { script: 'wait 12\nquit\n' }, async (browser) => {
+      await browser.page();
+      await until(() => browser.evaluate("document.getElementById('status').hidden"), 120, 'the page started');
+      const box = JSON.parse(await browser.evaluate('JSON.stringify(document.querySelector("canvas").getBoundingClientRect())'));
+      // World points have their origin at the bottom left; the page's at the top left.
+      const at = { x: box.left + ((x + w / 2) / 640) * box.width, y: box.top + (1 - (y + h / 2) / 1136) * box.height };
+      // The button grows in during the first second and a half: press until the game answers.
+      await until(async () => (await traceSoFar(browser)).includes('\tscene\tloading\n') || (await press(browser, at), false),
+                  60, `the play button answered a ${way}`);
+    });
+    assert.equal(report.status, 0, report.errors.join('\n'));
+    assert.match(report.trace, /\taudio\tstarted\n/);
+    assert.match(report.trace, /\tscene\thome\n(.*\n)*\d+\tscene\tloading\n/);
+  });
+}
+
 // Their folders differ: the program's own in a run, the browser's storage in the page.
 const folders = (trace) => trace.replaceAll('RUN/w/', 'WRITABLE/').replaceAll('RUN/p/', 'PICTURES/')
   .replaceAll('/persist/writable/', 'WRITABLE/').replaceAll('/persist/pictures/', 'PICTURES/');
