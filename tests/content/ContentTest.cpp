@@ -245,23 +245,47 @@ TEST_F(Content, BrushesHaveSoftRoundAlpha) {
   }
 }
 
-// A blusher stroke shows its picture: a glow cut by the picture's border shows as a straight edge
-// across the cheek.
-TEST_F(Content, BlusherGlowsFadeOutInsideTheirPictures) {
-  for (const Row& r : rows) {
-    if (!startsWith(r.path, "makeup/blusher/") || r.path.find("makeup-blusher-") == std::string::npos) continue;
-    SDL_Surface* loaded = IMG_Load((RESOLUTION + "/" + r.path).c_str());
-    ASSERT_NE(loaded, nullptr) << r.path;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    int strongest = 0;
-    for (int y = 0; y < s->h; ++y)
-      for (int x = 0; x < s->w; ++x)
-        if (x == 0 || y == 0 || x == s->w - 1 || y == s->h - 1)
-          strongest = std::max<int>(strongest, static_cast<Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]);
-    EXPECT_LE(strongest, 2) << r.path;
-    SDL_FreeSurface(s);
+// The home scene's balustrade is one picture for every class, laid at the frame's left edge: it reaches
+// across the iPad's 768 points, its base and rail solid to the last column.
+TEST_F(Content, TheHomeBalustradeSpansTheWidestFrame) {
+  SDL_Surface* s = IMG_Load((RESOLUTION + "/home/7.png").c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_GE(s->w, 768);
+  for (int x : {0, 639, 700, s->w - 1}) {
+    EXPECT_EQ(alphaAt(s, x, s->h - 35), 255) << "base at column " << x;
+    EXPECT_EQ(alphaAt(s, x, s->h - 180), 255) << "rail at column " << x;
   }
+  SDL_FreeSurface(s);
+}
+
+// The strongest alpha on a picture's border: its sides only, or all four edges.
+int strongestOnBorder(const std::string& path, bool topAndBottom) {
+  SDL_Surface* loaded = IMG_Load((RESOLUTION + "/" + path).c_str());
+  if (!loaded) return 256;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  int strongest = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if (x == 0 || x == s->w - 1 || (topAndBottom && (y == 0 || y == s->h - 1)))
+        strongest = std::max<int>(strongest, static_cast<Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]);
+  SDL_FreeSurface(s);
+  return strongest;
+}
+
+// Pictures that stand free in their scene hold their whole drawing: one cut by the picture's border
+// shows as a straight edge, across a cheek (blusher) or down a gown and cape (the carousel's queens).
+TEST_F(Content, FreeStandingPicturesAreNotCutByTheirBorders) {
+  int checked = 0;
+  for (const Row& r : rows) {
+    const bool blusher = startsWith(r.path, "makeup/blusher/") && r.path.find("makeup-blusher-") != std::string::npos;
+    const bool queen = r.path == "characters/1a.png" || r.path == "characters/2a.png" || r.path == "characters/3a.png";
+    if (!blusher && !queen) continue;
+    ++checked;
+    // A queen stands on the picture's bottom edge and reaches near its top; only her sides must be free.
+    EXPECT_LE(strongestOnBorder(r.path, blusher), 2) << r.path;
+  }
+  EXPECT_EQ(checked, 13);
 }
 
 // A small well-formedness check of the property lists, and the keys the particle loader needs.

@@ -24,9 +24,15 @@ struct Outfit {
 };
 
 // A whole queen, dressed and made up, in the dress scene's model-layer points.
-void queenInFull(cairo_t* cr, int character, const Outfit& o) {
+// capeSpread narrows the cape about her middle, for a picture narrower than the cape.
+void queenInFull(cairo_t* cr, int character, const Outfit& o, double capeSpread = 1) {
   const queen::Look& l = queen::look(character);
+  cairo_save(cr);
+  cairo_translate(cr, BX, 0);
+  cairo_scale(cr, capeSpread, 1);
+  cairo_translate(cr, -BX, 0);
   outfits::drawCape(cr, o.cape);
+  cairo_restore(cr);
   queen::drawBody(cr, l);
   outfits::drawDress(cr, o.dress);
   jewels::drawNecklaceOnModel(cr, o.necklace);
@@ -41,8 +47,9 @@ void queenInFull(cairo_t* cr, int character, const Outfit& o) {
   cairo_restore(cr);
 }
 
+// The carousel's outfits: gowns no wider than the 520-point pictures (a ball gown's skirt is 580).
 const Outfit OUTFITS[] = {
-    {}, {9, 4, 1, 4, 1, 2, 0xe0405a}, {18, 8, 3, 1, 5, 0, 0xc0305a}, {26, 6, 5, 3, 2, 0, 0xe0505a}};
+    {}, {11, 4, 1, 4, 1, 2, 0xe0405a}, {18, 8, 3, 1, 5, 0, 0xc0305a}, {26, 6, 5, 3, 2, 0, 0xe0505a}};
 
 void namePlaque(cairo_t* cr, double w, double h, const std::string& name, const Colour& c) {
   // A ribbon banner with folded ends.
@@ -93,14 +100,18 @@ void balustrade(cairo_t* cr, double w, double h) {
   draw::fillShaded(cr, Colour::hex(0xfff4fa), 3);
   // Snow on the rail.
   cairo_move_to(cr, -10, 192);
-  for (int i = 0; i < 14; ++i) cairo_rel_curve_to(cr, 16, 18, 32, 18, 48, 0);
+  for (int i = 0; i * 48 - 10 < w + 10; ++i) cairo_rel_curve_to(cr, 16, 18, 32, 18, 48, 0);
   cairo_line_to(cr, w + 10, 186);
   cairo_line_to(cr, -10, 186);
   cairo_close_path(cr);
   draw::fillShaded(cr, Colour::hex(0xffffff), 2);
-  draw::Random r(8);
-  for (int i = 0; i < 9; ++i) {
-    double x = r.range(20, w - 20), y = r.range(196, 230);
+  // The picture spans the iPad's 768 points; the iPhones show its first 640, which hold the roses they
+  // always had, and the rest of the rail has roses of its own.
+  draw::Random r(8), beyond(9);
+  for (int i = 0; i < 11; ++i) {
+    const bool phone = i < 9;
+    draw::Random& pick = phone ? r : beyond;
+    double x = phone ? pick.range(20, 620) : pick.range(660, w - 20), y = pick.range(196, 230);
     for (int k = 0; k < 6; ++k) {
       double a = k * M_PI / 3;
       draw::ellipse(cr, x + 9 * std::cos(a), y + 9 * std::sin(a), 9, 9);
@@ -121,8 +132,10 @@ bool paintScreens(cairo_t* cr, const Entry& e) {
   if (s.rfind("characters/", 0) == 0) {
     int n = s[11] - '0';
     if (s[12] == 'a') {
+      // The cape spans the dress scene's 640 points about her; here it is drawn within the picture's
+      // width, or its sides were cut off straight.
       cairo_translate(cr, w / 2 - BX, 18 - 87);
-      queenInFull(cr, n, OUTFITS[n]);
+      queenInFull(cr, n, OUTFITS[n], (w / 2 - 6) / BX);
     } else {
       const Colour c[] = {Colour::hex(0xff6fa8), Colour::hex(0xff6fa8), Colour::hex(0xa070e8),
                           Colour::hex(0x38b070)};
