@@ -1,5 +1,8 @@
 #include "app/SessionRecorder.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/Clock.h"
 #include "app/Script.h"
 #include "engine/NumberParser.h"
@@ -14,6 +17,37 @@ std::string shortest(T value) {
   return engine::formatNumber(value);
 }
 
+// A word as a shell reads it back: quoted when it holds anything but the plain characters of paths and
+// addresses (a space, '&' or '?' in a URL), and with control characters escaped, since a line break
+// would end the header's comment line and turn the rest of the word into a command.
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+std::string shellWord(const std::string& word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                          "0123456789_./:=+,@%-") == std::string::npos;
+  if (plain) return word;
+  if (std::none_of(word.begin(), word.end(), isControl)) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+  std::string escaped = "$'";
+  for (char c : word) {
+    if (c == '\'' || c == '\\') {
+      escaped += '\\';
+      escaped += c;
+    } else if (isControl(c)) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+      escaped += hex;
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped + "'";
+}
+
 }  // namespace
 
 std::string replayCommand(const HostOptions& options) {
@@ -21,12 +55,12 @@ std::string replayCommand(const HostOptions& options) {
   if (options.device != DeviceClass::IPhone5)
     command += options.device == DeviceClass::IPhone4 ? " --device iphone4" : " --device ipad";
   if (options.landscape) command += " --landscape";
-  if (!options.sceneName.empty()) command += " --scene " + options.sceneName;
+  if (!options.sceneName.empty()) command += " --scene " + shellWord(options.sceneName);
   if (options.seed != 1) command += " --seed " + std::to_string(options.seed);
   if (options.captions) command += " --captions";
   if (options.parentalGate) command += std::string(" --parental-gate ") + (*options.parentalGate ? "on" : "off");
-  if (!options.catalogueURL.empty()) command += " --catalogue " + options.catalogueURL;
-  return command + " --script " + options.recordPath;
+  if (!options.catalogueURL.empty()) command += " --catalogue " + shellWord(options.catalogueURL);
+  return command + " --script " + shellWord(options.recordPath);
 }
 
 std::string secondsForFrames(int64_t frames) { return shortest(static_cast<double>(frames) / FRAMES_PER_SECOND); }

@@ -27,6 +27,37 @@ TEST(SessionRecorder, WaitsAndPointsReadBackAsExactlyTheFramesAndPointsRecorded)
   }
 }
 
+// The header's command line, pasted into a shell, gives the program back the options of the session.
+TEST(SessionRecorder, TheReplayCommandKeepsWhatTheSessionDependsOnAndQuotesWhatAShellWouldSplit) {
+  HostOptions plain;
+  plain.recordPath = "r.txt";
+  plain.zoom = 2;     // how the window looked, not what happened
+  plain.threads = 3;  // the same pixels on any number
+  EXPECT_EQ(replayCommand(plain), "salon --headless --script r.txt");
+
+  HostOptions every = plain;
+  every.device = DeviceClass::IPad;
+  every.landscape = true;
+  every.sceneName = "dress:2";
+  every.seed = 0;
+  every.captions = true;
+  every.parentalGate = false;
+  every.catalogueURL = "http://127.0.0.1:8080/c.json?game=salon&x=1";
+  EXPECT_EQ(
+      replayCommand(every),
+      "salon --headless --device ipad --landscape --scene dress:2 --seed 0 --captions --parental-gate off "
+      "--catalogue 'http://127.0.0.1:8080/c.json?game=salon&x=1' --script r.txt");
+
+  const std::pair<std::string, std::string> paths[] = {
+      {"/tmp/bug 12/it's.txt", "'/tmp/bug 12/it'\\''s.txt'"},
+      {"a\nb\\c'", "$'a\\x0ab\\\\c\\''"},  // a line break would end the header's comment line
+  };
+  for (const auto& [path, word] : paths) {
+    plain.recordPath = path;
+    EXPECT_EQ(replayCommand(plain), "salon --headless --script " + word);
+  }
+}
+
 TEST(SessionRecorder, WritesOneCommandAFrameWithAnswersBeforeTheFrameThatOpenedTheirDialog) {
   const auto path = std::filesystem::temp_directory_path() / ("salon-record-" + std::to_string(::getpid()));
   {
