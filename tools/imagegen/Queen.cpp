@@ -289,6 +289,14 @@ void drawClosedEyes(cairo_t* cr, const Look& l, bool cream) {
     eyeLocal(cr, 4);
     set(cr, lid);
     cairo_fill(cr);
+    // The open eye's flick of lashes at the outer corner stands outside the lid: skin over it, or the
+    // closed eye keeps three lashes pointing up.
+    for (int i = 0; i < 3; ++i) {
+      double x = 30 + i * 6, y = 24 - i * 7;
+      cairo_move_to(cr, x - 1, y - 1);
+      cairo_line_to(cr, x + 9, y + 8);
+    }
+    draw::outline(cr, cream ? creamColour(l) : tiredSkin(l), 5);
     draw::gloss(cr, 0, 14, 30, 10, cream ? 0.5 : 0.25);
     // The creamed lids keep their lash line and lashes: the cream lies on the lid, not over the lashes.
     cairo_move_to(cr, -42, 0);
