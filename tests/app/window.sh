@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven by xdotool as a player would:
-#  1. the home scene: the play button clicked where a headless dump places it, Ctrl+Q; the recording of
-#     that session replays headless through the same scenes and keys;
+#  1. the home scene: F11 and Escape through the window's own keys, the window resized to another shape
+#     and the play button clicked where a headless dump places it inside the letterboxed picture,
+#     Ctrl+Q; the recording of that session replays headless through the same scenes and keys;
 #  2. the system message box: a dialog of the stand-in scene answered with the keyboard, recorded with
 #     its answer and replayed to the same trace.
 # Usage: window.sh BUILD (run inside xvfb-run, or it starts one itself)
@@ -23,7 +24,8 @@ trap cleanup EXIT
 cd "$tmp"
 fail() { echo "window test: $*" >&2; exit 1; }
 ZOOM=0.5
-FRAME_HIGH=1136  # the iPhone 5 class, points
+FRAME_WIDE=640  # the iPhone 5 class, points
+FRAME_HIGH=1136
 
 # Waits up to 30 seconds for a line in a file.
 await() {
@@ -33,16 +35,24 @@ await() {
   done
   fail "never saw '$2' in $1"
 }
-# The centre of the front-most node showing the image, in window pixels (y down).
+# The centre of the front-most node showing the image, in frame points (y down).
 place() {
   printf 'wait 1\ndump tree.txt\n' >dump.txt
   "$salon" --headless $1 --script dump.txt --writable w --pictures p >/dev/null
   local line
   line=$(grep -m1 "image=$2\$" tree.txt) || fail "no node shows $2"
-  awk -v z=$ZOOM -v high=$FRAME_HIGH '{
+  awk -v high=$FRAME_HIGH '{
     for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-    printf "%d %d\n", (v["x"] + v["w"] / 2) * z, (high - v["y"] - v["h"] / 2) * z
+    print v["x"] + v["w"] / 2, high - v["y"] - v["h"] / 2
   }' <<<"$line"
+}
+# A point of the frame in a window of WIDE x HIGH pixels, where the frame is letterboxed: scaled to
+# fit and centred.
+in_window() {
+  awk -v x="$1" -v y="$2" -v ww="$3" -v wh="$4" -v fw=$FRAME_WIDE -v fh=$FRAME_HIGH 'BEGIN {
+    s = ww / fw < wh / fh ? ww / fw : wh / fh
+    printf "%d %d\n", (ww - fw * s) / 2 + x * s, (wh - fh * s) / 2 + y * s
+  }'
 }
 start() {
   "$salon" --zoom $ZOOM --writable w --pictures p --trace live.tsv --record rec.txt "$@" >stdout.txt 2>stderr.txt &
@@ -61,9 +71,16 @@ finish() {
 scenes() { awk -F'\t' '$2 == "scene" || $2 == "key" { print $2, $3, $4 }' "$1"; }
 
 # 1. Play, on the home scene.
-read -r x y < <(place "" home/2.png)
+read -r px py < <(place "" home/2.png)
 start
 await live.tsv $'\tscene\thome'
+xdotool windowfocus --sync "$window" key F11
+await live.tsv $'\tkey\tf11\twindow fullscreen=1$'
+xdotool windowfocus --sync "$window" key Escape
+await live.tsv $'\tkey\tescape\twindow fullscreen=0$'
+# Wider than the frame's shape: bars left and right.
+xdotool windowsize --sync "$window" 700 300
+read -r x y < <(in_window "$px" "$py" 700 300)
 sleep 1  # the play button answers after the home scene's first second
 xdotool mousemove --window "$window" "$x" "$y" click 1
 await live.tsv $'\tscene\tloading'
@@ -85,7 +102,8 @@ rm -f live.tsv rec.txt
 start --scene standin
 await live.tsv $'\tscene\tstandin'
 sleep 0.5
-xdotool mousemove --window "$window" 160 170 click 1  # the label at (320, 795) in points
+read -r x y < <(in_window 320 341 $((FRAME_WIDE / 2)) $((FRAME_HIGH / 2)))  # the label at (320, 795)
+xdotool mousemove --window "$window" "$x" "$y" click 1
 # xdotool's search misses the box's window (it has no class); the window tree lists it.
 box=""
 for _ in $(seq 300); do
