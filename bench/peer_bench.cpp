@@ -26,11 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameStep.h"
 #include "app/Host.h"
 #include "app/HostScriptActions.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Renderer.h"
+#include "engine/ScaleCache.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ constexpr int REPEATS = 15;
 struct Recorded {
   std::string name;
   engine::DrawList list;
+  // The filtered images the game kept when the frame was shot: ours draws the frame as the game would
+  // draw the next one.
+  std::shared_ptr<const engine::ScaleCache> cache;
   int width = 0, height = 0;
   float ppp = 1;
 };
@@ -61,6 +66,7 @@ class RecordingActions : public app::HostScriptActions {
     engine::Renderer renderer(*scratch, r.ppp);
     renderer.recordInto(&r.list);
     director.drawScene(renderer);
+    r.cache = std::make_shared<const engine::ScaleCache>(app::frameCache());
     frames.push_back(std::move(r));
     return "";
   }
@@ -259,12 +265,17 @@ class SdlPeer {
 
 // --- measuring -----------------------------------------------------------------------------------------
 
+// Each repetition starts from the game's own cache as it was, so a moving figure is never found kept.
 double oursMs(const Recorded& frame) {
   auto target = engine::Texture::create(frame.width, frame.height);
-  engine::Renderer renderer(*target, frame.ppp);
-  frame.list.replay(renderer);  // warm
   std::vector<double> times;
-  for (int i = 0; i < REPEATS; ++i) times.push_back(timeMs([&] { frame.list.replay(renderer); }));
+  for (int i = 0; i <= REPEATS; ++i) {
+    engine::ScaleCache cache(*frame.cache);
+    engine::Renderer renderer(*target, frame.ppp);
+    renderer.useCache(&cache);
+    const double ms = timeMs([&] { frame.list.replay(renderer); });
+    if (i > 0) times.push_back(ms);  // the first one warms
+  }
   return medianOf(times);
 }
 
@@ -358,18 +369,25 @@ int measureDevice(const std::string& device, const fs::path& work, int ratioOut)
                                      "--pictures",
                                      (work / "p").string(),
                                      "--script",
-                                     script.string()};
+                                     script.string(),
+                                     // every frame drawn, as on a device, so the game keeps what it keeps there
+                                     "--profile",
+                                     (work / "profile.tsv").string()};
     if (*s.scene) args.insert(args.end(), {"--scene", s.scene});
     RecordingActions actions(device + " ");
     std::fflush(stdout);
-    // The game's log goes to standard output: keep it off the table.
-    const int saved = dup(STDOUT_FILENO);
+    // The game's log goes to standard output and its profile to standard error: keep both off the table.
+    const int saved = dup(STDOUT_FILENO), savedErr = dup(STDERR_FILENO);
     std::FILE* quiet = std::fopen("/dev/null", "w");
     dup2(fileno(quiet), STDOUT_FILENO);
+    dup2(fileno(quiet), STDERR_FILENO);
     const int status = app::runHost(args, &actions);
     std::fflush(stdout);
+    std::fflush(stderr);
     dup2(saved, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
     close(saved);
+    close(savedErr);
     std::fclose(quiet);
     if (status != 0)
       std::fprintf(stderr, "peer_bench: %s %s: the game ended with status %d\n", device.c_str(), s.scene,

@@ -9,6 +9,7 @@
 #include "engine/BandPainter.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
+#include "engine/ScaleCache.h"
 #include "platform/Platform.h"
 
 namespace app {
@@ -16,6 +17,8 @@ namespace app {
 namespace {
 FrameProfile* _profile = nullptr;
 std::unique_ptr<engine::BandPainter> _bands;
+// Images that stay put from frame to frame are filtered once, not every frame.
+engine::ScaleCache _scaleCache;
 SessionRecorder* _recorder = nullptr;
 }  // namespace
 
@@ -59,7 +62,9 @@ void drawFrameInto(engine::Texture& texture) {
   const float ppp = director.getContentScaleFactor();
   engine::Renderer renderer(texture, ppp);
   if (!_bands) {
+    renderer.useCache(&_scaleCache);
     director.drawScene(renderer);
+    _scaleCache.endFrame();
     return;
   }
   // The tree is walked once, here; the bands only composite what the walk recorded.
@@ -67,8 +72,11 @@ void drawFrameInto(engine::Texture& texture) {
   renderer.recordInto(&list);
   director.drawScene(renderer);
   renderer.recordInto(nullptr);
-  _bands->paint(list, texture, ppp);
+  _bands->paint(list, texture, ppp, &_scaleCache);
+  _scaleCache.endFrame();
 }
+
+const engine::ScaleCache& frameCache() { return _scaleCache; }
 
 void drawShownFrame(engine::Texture& texture) {
   const Stopwatch watch;

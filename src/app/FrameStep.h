@@ -4,6 +4,7 @@
 // change). Drawing is left to the caller.
 
 #include "app/TouchFrames.h"
+#include "engine/ScaleCache.h"
 #include "engine/Texture.h"
 
 namespace app {
@@ -22,6 +23,9 @@ void drawFrameInto(engine::Texture& texture);
 // Draws the frame that is shown (the window's, or every frame of a profiled headless run); the
 // profile, when there is one, times it. Shots use drawFrame() and are not timed.
 void drawShownFrame(engine::Texture& texture);
+
+// The filtered images kept from the last frame drawn (a copy draws the next frame as the game would).
+const engine::ScaleCache& frameCache();
 
 // Frames drawn from now on are drawn in that many bands on as many threads (1: on the caller alone).
 // The pixels are the same whatever the count.

@@ -22,10 +22,12 @@ struct BandPainter::Impl {
   const DrawList* list = nullptr;
   Texture* target = nullptr;
   float ppp = 1;
+  ScaleCache* cache = nullptr;
 
   void drawBand(int band) const {
     const int h = target->getPixelsHigh();
     Renderer renderer(*target, ppp, h * band / bands, h * (band + 1) / bands);
+    renderer.useCache(cache);
     list->replay(renderer);
   }
 
@@ -62,13 +64,14 @@ BandPainter::~BandPainter() {
 
 int BandPainter::threads() const { return _impl->bands; }
 
-void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPoint) {
+void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPoint, ScaleCache* cache) {
   Impl& s = *_impl;
   {
     std::lock_guard lock(s.mutex);
     s.list = &list;
     s.target = &target;
     s.ppp = pixelsPerPoint;
+    s.cache = cache;
     s.unfinished = s.bands - 1;
     ++s.generation;
   }

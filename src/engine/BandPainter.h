@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/DrawList.h"
+#include "engine/ScaleCache.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ class BandPainter {
   BandPainter& operator=(const BandPainter&) = delete;
 
   int threads() const;
-  void paint(const DrawList& list, Texture& target, float pixelsPerPoint);
+  // Every band draws through the cache when one is given (the caller ends its frame).
+  void paint(const DrawList& list, Texture& target, float pixelsPerPoint, ScaleCache* cache = nullptr);
 
  private:
   struct Impl;

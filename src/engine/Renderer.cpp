@@ -54,6 +54,9 @@ _Box _roundedBox(double x0, double y0, double x1, double y1) {
   return {toInt(std::min(x0, x1)), toInt(std::min(y0, y1)), toInt(std::max(x0, x1)), toInt(std::max(y0, y1))};
 }
 
+// Smaller drawings (particles) move every frame, and filtering them costs less than keeping them.
+constexpr int64_t MIN_CACHED_PIXELS = 128 * 128;
+
 bool _near(double v, double target, double eps) { return std::fabs(v - target) < eps; }
 bool _nearInteger(double v) { return _near(v, std::round(v), 1e-3); }
 
@@ -99,6 +102,7 @@ struct _Image {
   }
   _Image(const _Image&) = delete;
   _Image& operator=(const _Image&) = delete;
+  _Image(_Image&& o) noexcept : p(o.p) { o.p = nullptr; }
   _Image& operator=(_Image&& o) noexcept {
     std::swap(p, o.p);
     return *this;
@@ -123,6 +127,8 @@ struct Renderer::Impl {
   _Mat device;
   // What this renderer may change: the whole target, or its band.
   _Box full{};
+  _Box target{};
+  ScaleCache* cache = nullptr;
   bool band = false;
   // Its own image over the target's pixels, so that bands on other threads keep their own clips.
   pixman_image_t* dst = nullptr;
@@ -144,6 +150,53 @@ struct Renderer::Impl {
     pixman_region32_fini(&region);
   }
   _Box visible() const { return clips.empty() ? full : full.intersect(clips.back()); }
+
+  // Filters this renderer's rows of the layer that no one has filled yet.
+  template <class MakeSource>
+  void fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource) const {
+    const int r0 = std::max(area.y0, full.y0) - area.y0, r1 = std::min(area.y1, full.y1) - area.y0;
+    _Image src, out;
+    for (int y = r0; y < r1;) {
+      if (layer.rowFilled[y]) {
+        ++y;
+        continue;
+      }
+      int end = y;
+      while (end < r1 && !layer.rowFilled[end]) layer.rowFilled[end++] = 1;
+      if (!src.p) {
+        src = makeSource();
+        out = _Image(pixman_image_create_bits(PIXMAN_a8r8g8b8, layer.width, layer.height, layer.pixels.get(),
+                                              layer.width * 4));
+      }
+      pixman_image_composite32(PIXMAN_OP_SRC, src.p, nullptr, out.p, area.x0, area.y0 + y, 0, 0, 0, y,
+                               layer.width, end - y);
+      y = end;
+    }
+  }
+
+  // Composites the visible part of the layer untransformed; its opaque middle as a copy.
+  void drawLayer(const ScaleCache::Layer& layer, const _Box& area, pixman_op_t op, pixman_image_t* mask) const {
+    const _Box v = area.intersect(visible());
+    if (v.empty()) return;
+    const _Box opaque{area.x0 + layer.opaqueX0, area.y0 + layer.opaqueY0, area.x0 + layer.opaqueX1,
+                      area.y0 + layer.opaqueY1};
+    const _Box middle = v.intersect(opaque);
+    auto composite = [&](pixman_format_code_t format, const _Box& b) {
+      if (b.empty()) return;
+      _Image img(pixman_image_create_bits(format, layer.width, layer.height, layer.pixels.get(), layer.width * 4));
+      pixman_image_composite32(op, img.p, mask, dst, b.x0 - area.x0, b.y0 - area.y0, 0, 0, b.x0, b.y0,
+                               b.x1 - b.x0, b.y1 - b.y0);
+    };
+    if (middle.empty()) {
+      composite(PIXMAN_a8r8g8b8, v);
+      return;
+    }
+    composite(PIXMAN_x8r8g8b8, middle);
+    composite(PIXMAN_a8r8g8b8, {v.x0, v.y0, v.x1, middle.y0});
+    composite(PIXMAN_a8r8g8b8, {v.x0, middle.y1, v.x1, v.y1});
+    composite(PIXMAN_a8r8g8b8, {v.x0, middle.y0, middle.x0, middle.y1});
+    composite(PIXMAN_a8r8g8b8, {middle.x1, middle.y0, v.x1, middle.y1});
+  }
 };
 
 Renderer::Renderer(Texture& target, float pixelsPerPoint)
@@ -156,12 +209,15 @@ Renderer::Renderer(Texture& target, float pixelsPerPoint, int rowBegin, int rowE
   rowBegin = std::clamp(rowBegin, 0, h);
   rowEnd = std::clamp(rowEnd, rowBegin, h);
   _impl->full = {0, rowBegin, w, rowEnd};
+  _impl->target = {0, 0, w, h};
   _impl->band = rowBegin > 0 || rowEnd < h;
   if (w > 0 && h > 0)
     _impl->dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, target.data(), target.strideBytes());
 }
 
 void Renderer::recordInto(DrawList* list) { _impl->recording = list; }
+
+void Renderer::useCache(ScaleCache* cache) { _impl->cache = cache; }
 
 Renderer::~Renderer() {
   auto& s = _currentStack();
@@ -231,29 +287,29 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     drawTexture(*padded, Rect(sx - fx0, sy - fy0, sw, sh), sizePoints, nodeToWorld, opacity, tint, blend);
     return;
   }
-  // An opaque image without alpha: over it is a copy, and the compositor takes its copying path.
-  _Image src(pixman_image_create_bits(
-      texture.isOpaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, subW, subH,
-      const_cast<uint32_t*>(texture.data()) + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0,
-      texture.strideBytes()));
-
   // Sub-image pixels -> node points (y up) -> world -> target pixels.
   const double wp = sizePoints.width, hp = sizePoints.height;
   const _Mat toNode{wp / sw, 0, 0, -hp / sh, (ix0 - sx) * wp / sw, hp - (iy0 - sy) * hp / sh};
   const _Mat m = _impl->device * _Mat::from(nodeToWorld) * toNode;
   if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
 
-  // A tint multiplies the colour but not the coverage: multiply into a scratch copy first.
-  _Image tinted;
-  if (!(tint == Color3B::white())) {
-    tinted = _Image(pixman_image_create_bits(PIXMAN_a8r8g8b8, subW, subH, nullptr, 0));
+  // The source as the compositor sees it: an opaque image without alpha (over it is a copy, and the
+  // compositor takes its copying path); a tint multiplies the colour but not the coverage, so it is
+  // multiplied into a scratch copy first.
+  auto source = [&] {
+    _Image src(pixman_image_create_bits(
+        texture.isOpaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, subW, subH,
+        const_cast<uint32_t*>(texture.data()) + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0,
+        texture.strideBytes()));
+    if (tint == Color3B::white()) return src;
+    _Image tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, subW, subH, nullptr, 0));
     pixman_color_t c{static_cast<uint16_t>(tint.r * 257), static_cast<uint16_t>(tint.g * 257),
                      static_cast<uint16_t>(tint.b * 257), 0xffff};
     _Image tintMask(pixman_image_create_solid_fill(&c));
     pixman_image_set_component_alpha(tintMask.p, 1);
     pixman_image_composite32(PIXMAN_OP_SRC, src.p, tintMask.p, tinted.p, 0, 0, 0, 0, 0, 0, subW, subH);
-    std::swap(src.p, tinted.p);
-  }
+    return tinted;
+  };
   _Image mask(opacity < 1 ? _solid(0, 0, 0, opacity) : nullptr);
   const pixman_op_t pop = _pixmanOp(op);
   _impl->applyClip(dst);
@@ -262,12 +318,11 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       _nearInteger(m.tx) && _nearInteger(m.ty)) {
     if (_bounds(m, subW, subH).intersect(_impl->visible()).empty()) return;
     const int dx = static_cast<int>(std::lround(m.tx)), dy = static_cast<int>(std::lround(m.ty));
+    _Image src = source();
     pixman_image_composite32(pop, src.p, mask.p, dst, 0, 0, 0, 0, dx, dy, subW, subH);
     return;
   }
 
-  const _Box box = _bounds(m, subW, subH).intersect(_impl->visible());
-  if (box.empty()) return;
   pixman_f_transform_t forward, inverse;
   pixman_f_transform_init_identity(&forward);
   forward.m[0][0] = m.a;
@@ -279,9 +334,36 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   if (!pixman_f_transform_invert(&inverse, &forward)) return;  // degenerate: nothing to draw
   pixman_transform_t fixedInverse;
   if (!pixman_transform_from_pixman_f_transform(&fixedInverse, &inverse)) return;
-  pixman_image_set_transform(src.p, &fixedInverse);
-  pixman_image_set_filter(src.p, _pixelExact(m) ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  pixman_image_set_repeat(src.p, PIXMAN_REPEAT_NONE);
+  const bool exact = _pixelExact(m);
+  auto transformed = [&] {
+    _Image src = source();
+    pixman_image_set_transform(src.p, &fixedInverse);
+    pixman_image_set_filter(src.p, exact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src.p, PIXMAN_REPEAT_NONE);
+    return src;
+  };
+
+  if (_impl->cache && !exact && !_unbounded(op) && texture.pixelsFixed()) {
+    const _Box area = _bounds(m, subW, subH).intersect(_impl->target);
+    if (static_cast<int64_t>(area.x1 - area.x0) * (area.y1 - area.y0) >= MIN_CACHED_PIXELS) {
+      ScaleCache::Key key;
+      key.texture = &texture;
+      key.sourceX = ix0, key.sourceY = iy0, key.sourceW = subW, key.sourceH = subH;
+      key.opaqueSource = texture.isOpaque();
+      for (int i = 0; i < 6; ++i) key.inverse[i] = fixedInverse.matrix[i / 3][i % 3];
+      key.x0 = area.x0, key.y0 = area.y0, key.x1 = area.x1, key.y1 = area.y1;
+      key.tint = tint;
+      if (auto layer = _impl->cache->use(key, texture)) {
+        _impl->fillLayer(*layer, area, transformed);
+        _impl->drawLayer(*layer, area, pop, mask.p);
+        return;
+      }
+    }
+  }
+
+  const _Box box = _bounds(m, subW, subH).intersect(_impl->visible());
+  if (box.empty()) return;
+  _Image src = transformed();
   const int w = box.x1 - box.x0, h = box.y1 - box.y0;
 
   if (!_unbounded(op)) {

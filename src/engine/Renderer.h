@@ -12,6 +12,7 @@
 #include "engine/Blend.h"
 #include "engine/DrawList.h"
 #include "engine/Math.h"
+#include "engine/ScaleCache.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ class Renderer {
 
   // While a list is given, calls are added to it instead of drawn (nullptr: draw again).
   void recordInto(DrawList* list);
+  // Filtered images that stay put are kept in the cache and composited from it (nullptr: none). The
+  // owner ends the cache's frame after each frame.
+  void useCache(ScaleCache* cache);
 
   Texture& target() { return _target; }
   float pixelsPerPoint() const { return _ppp; }

@@ -47,6 +47,7 @@ std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   tex->findOpaque();
+  tex->fixPixels();
   return tex;
 }
 

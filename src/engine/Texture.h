@@ -40,6 +40,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Writable pixels: whoever takes them may change them, so the texture no longer counts as opaque.
   uint32_t* data() {
     _opaque = false;
+    _fixed = false;
     return _pixels.data();
   }
   const uint32_t* data() const { return _pixels.data(); }
@@ -47,6 +48,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // copies it instead of blending it.
   bool isOpaque() const { return _opaque; }
   void findOpaque();
+  // Pixels final since decoding (until someone takes them writable): filtered drawings of them may be
+  // kept from frame to frame.
+  bool pixelsFixed() const { return _fixed; }
+  void fixPixels() { _fixed = true; }
   int strideBytes() const { return _width * 4; }
   // Straight (non-premultiplied) RGBA of one pixel; row 0 at the top.
   Color4B pixelAt(int x, int y) const;
@@ -68,6 +73,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::vector<uint32_t> _pixels;
   std::string _name;
   bool _opaque = false;
+  bool _fixed = false;
   mutable void* _image = nullptr;
 };
 

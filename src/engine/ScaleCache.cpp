@@ -1,0 +1,139 @@
+#include "engine/ScaleCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// Drawings that move every frame (particles) are noted each time; a bound keeps that list short.
+constexpr size_t MAX_SEEN = 64;
+
+// The opaque rectangle of a settled layer: its rows and columns of whole coverage, found once. Filtered
+// edges are partly transparent, so it is the layer shrunk by its soft border when the image is opaque.
+void _findOpaque(ScaleCache::Layer& layer) {
+  const int w = layer.width, h = layer.height;
+  auto opaqueRow = [&](int y, int x0, int x1) {
+    const uint32_t* p = layer.pixels.get() + static_cast<size_t>(y) * w;
+    for (int x = x0; x < x1; ++x)
+      if ((p[x] >> 24) != 0xff) return false;
+    return true;
+  };
+  auto opaqueColumn = [&](int x, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      if ((layer.pixels[static_cast<size_t>(y) * w + x] >> 24) != 0xff) return false;
+    return true;
+  };
+  int x0 = 0, y0 = 0, x1 = w, y1 = h;
+  // Only a soft border is looked for: a layer with holes inside is simply not copied.
+  for (int i = 0; i < 2 && y0 < y1 && !opaqueRow(y0, x0, x1); ++i) ++y0;
+  for (int i = 0; i < 2 && y1 > y0 && !opaqueRow(y1 - 1, x0, x1); ++i) --y1;
+  for (int i = 0; i < 2 && x0 < x1 && !opaqueColumn(x0, y0, y1); ++i) ++x0;
+  for (int i = 0; i < 2 && x1 > x0 && !opaqueColumn(x1 - 1, y0, y1); ++i) --x1;
+  bool whole = x0 < x1 && y0 < y1;
+  for (int y = y0; whole && y < y1; ++y) whole = opaqueRow(y, x0, x1);
+  if (!whole) x0 = y0 = x1 = y1 = 0;
+  layer.opaqueX0 = x0, layer.opaqueY0 = y0, layer.opaqueX1 = x1, layer.opaqueY1 = y1;
+}
+
+size_t _layerBytes(const ScaleCache::Layer& layer) { return static_cast<size_t>(layer.width) * layer.height * 4; }
+
+}  // namespace
+
+bool ScaleCache::Key::operator==(const Key& o) const {
+  return texture == o.texture && sourceX == o.sourceX && sourceY == o.sourceY && sourceW == o.sourceW &&
+         sourceH == o.sourceH && opaqueSource == o.opaqueSource &&
+         std::memcmp(inverse, o.inverse, sizeof inverse) == 0 && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 &&
+         y1 == o.y1 && tint == o.tint;
+}
+
+ScaleCache::ScaleCache(const ScaleCache& other) {
+  std::lock_guard lock(other._mutex);
+  _cap = other._cap;
+  _frame = other._frame;
+  _seen = other._seen;
+  for (const auto& layer : other._layers) {
+    if (!layer->settled) continue;
+    _layers.push_back(std::make_shared<Layer>(*layer));
+    _bytes += _layerBytes(*layer);
+  }
+}
+
+bool ScaleCache::_same(const Key& key, const Texture& texture, const Key& k, const std::weak_ptr<const Texture>& t) {
+  if (!(k == key)) return false;
+  // The same object, not only the same address: a texture made where a dropped one was is another one.
+  const std::weak_ptr<const Texture> w = texture.weak_from_this();
+  return !t.owner_before(w) && !w.owner_before(t);
+}
+
+std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture& texture) {
+  std::lock_guard lock(_mutex);
+  for (auto& layer : _layers) {
+    if (!_same(key, texture, layer->key, layer->texture)) continue;
+    layer->lastFrame = _frame;
+    return layer;
+  }
+  auto seen = std::find_if(_seen.begin(), _seen.end(),
+                           [&](const Seen& s) { return _same(key, texture, s.key, s.texture); });
+  if (seen == _seen.end()) {
+    if (_seen.size() >= MAX_SEEN) _seen.erase(_seen.begin());
+    _seen.push_back({key, texture.weak_from_this(), _frame});
+    return nullptr;
+  }
+  if (seen->frame == _frame) return nullptr;
+  seen->frame = _frame;
+  // Keeping a layer costs a frame a little more than filtering: only what stayed put is worth it (a
+  // figure that moves every other frame, or stops for one, is not).
+  if (++seen->frames < 3) return nullptr;
+  const int w = key.x1 - key.x0, h = key.y1 - key.y0;
+  const size_t size = static_cast<size_t>(w) * h * 4;
+  if (w <= 0 || h <= 0 || _bytes + size > _cap) return nullptr;
+  auto layer = std::make_shared<Layer>();
+  layer->key = key;
+  layer->texture = texture.weak_from_this();
+  layer->width = w;
+  layer->height = h;
+  layer->pixels = std::shared_ptr<uint32_t[]>(new uint32_t[static_cast<size_t>(w) * h]);
+  layer->rowFilled.assign(static_cast<size_t>(h), 0);
+  layer->lastFrame = _frame;
+  _bytes += size;
+  _layers.push_back(layer);
+  _seen.erase(seen);
+  return layer;
+}
+
+void ScaleCache::endFrame() {
+  std::lock_guard lock(_mutex);
+  std::erase_if(_layers, [&](const std::shared_ptr<Layer>& layer) {
+    const bool whole = std::all_of(layer->rowFilled.begin(), layer->rowFilled.end(), [](uint8_t f) { return f; });
+    const bool keep = layer->lastFrame == _frame && whole && !layer->texture.expired();
+    if (keep && !layer->settled) {
+      _findOpaque(*layer);
+      layer->settled = true;
+    }
+    if (!keep) _bytes -= _layerBytes(*layer);
+    return !keep;
+  });
+  std::erase_if(_seen, [&](const Seen& s) { return s.frame != _frame || s.texture.expired(); });
+  ++_frame;
+}
+
+void ScaleCache::clear() {
+  std::lock_guard lock(_mutex);
+  _layers.clear();
+  _seen.clear();
+  _bytes = 0;
+}
+
+size_t ScaleCache::bytes() const {
+  std::lock_guard lock(_mutex);
+  return _bytes;
+}
+
+size_t ScaleCache::layers() const {
+  std::lock_guard lock(_mutex);
+  return _layers.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Filtered drawings of images kept from frame to frame. An image drawn at the same transform and tint in
+// three frames running is filtered into a layer of its own in the third; from then on, while it stays put,
+// the renderer composites that layer without a transform. The layer holds exactly the samples the
+// compositor would have taken, so the pixels are the same either way; only the filtering is saved.
+//
+// Bands of one frame drawn on several threads share a cache: each band fills the rows of a new layer
+// that it draws, so a layer is whole once every band has drawn it. Layers live while they are drawn in
+// every frame, within a byte cap.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+class ScaleCache {
+ public:
+  // About three full iPad frames.
+  static constexpr size_t DEFAULT_CAP_BYTES = 40u << 20;
+
+  explicit ScaleCache(size_t capBytes = DEFAULT_CAP_BYTES) : _cap(capBytes) {}
+  // Taken between frames, a copy shares the settled layers' pixels (they never change again) and knows
+  // what the original saw in its last frame, so it draws the next frame as the original would.
+  ScaleCache(const ScaleCache& other);
+  ScaleCache& operator=(const ScaleCache&) = delete;
+
+  // Ends a frame: layers not drawn in it are let go, layers made in it are settled.
+  void endFrame();
+  void clear();
+  size_t bytes() const;
+  size_t layers() const;
+
+  // What a filtered drawing is made of: the source pixels, the compositor's own inverse transform (fixed
+  // point, so equal keys sample equal positions) and the target pixels it reaches.
+  struct Key {
+    const Texture* texture = nullptr;
+    int sourceX = 0, sourceY = 0, sourceW = 0, sourceH = 0;
+    bool opaqueSource = false;
+    int32_t inverse[6] = {};
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Color3B tint;
+    bool operator==(const Key& o) const;
+  };
+  struct Layer {
+    Key key;
+    std::weak_ptr<const Texture> texture;
+    int width = 0, height = 0;
+    // Shared with copies of the cache once settled; written only while being filled.
+    std::shared_ptr<uint32_t[]> pixels;
+    // Rows already filled (bytes, not bits: bands write their own rows at the same time).
+    std::vector<uint8_t> rowFilled;
+    // Within the layer: the rectangle where every pixel is opaque, composited as a copy.
+    int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
+    bool settled = false;
+    uint64_t lastFrame = 0;
+  };
+
+  // The layer to draw `key` from (settled, or still being filled in this frame), or null: draw it
+  // filtered as usual. A drawing that has not stayed put for two frames is only noted.
+  std::shared_ptr<Layer> use(const Key& key, const Texture& texture);
+
+ private:
+  struct Seen {
+    Key key;
+    std::weak_ptr<const Texture> texture;
+    uint64_t frame = 0;
+    int frames = 1;  // frames running it was drawn in
+  };
+  static bool _same(const Key& key, const Texture& texture, const Key& k, const std::weak_ptr<const Texture>& t);
+
+  mutable std::mutex _mutex;
+  size_t _cap;
+  size_t _bytes = 0;
+  uint64_t _frame = 1;
+  std::vector<std::shared_ptr<Layer>> _layers;
+  std::vector<Seen> _seen;
+};
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "engine/ScaleCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Pixels.h"
+#include "engine/BandPainter.h"
+#include "engine/Renderer.h"
+
+using namespace engine;
+using testpx::argb;
+
+namespace {
+
+constexpr int W = 320, H = 240;
+constexpr float PPP = 2;
+
+TexturePtr pattern(int w, int h, uint32_t alpha) {
+  auto t = Texture::create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = (x * 7 + y * 3) % 5 || alpha == 255 ? alpha : alpha / 3;
+      t->data()[y * w + x] = argb(a, (x * 37) % (a + 1), (y * 53) % (a + 1), ((x ^ y) * 11) % (a + 1));
+    }
+  t->findOpaque();
+  t->fixPixels();
+  return t;
+}
+
+struct Images {
+  TexturePtr back = pattern(80, 60, 255), sprite = pattern(50, 45, 230), glow = pattern(40, 40, 140);
+};
+
+// A frame as the game draws them: a background and figures that stay put (one fading, one turned and
+// added, one under a moving clip, one half off the target), one that moves, one drawn every other frame.
+void drawFrame(Renderer& r, const Images& im, int frame) {
+  const BlendFunc over = BlendFunc::alphaPremultiplied();
+  r.clear({10, 20, 30, 255});
+  r.drawTexture(*im.back, Rect(0, 0, 80, 60), Size(W / PPP, H / PPP), AffineTransform::identity(), 1,
+                Color3B::white(), over);
+  r.drawTexture(*im.sprite, Rect(0, 0, 50, 45), Size(68.5f, 61.6f), AffineTransform::translation(10.15f, 15.3f),
+                0.4f + 0.1f * frame, Color3B{255, 200, 120}, over);
+  r.drawTexture(*im.glow, Rect(0, 0, 40, 40), Size(64, 64),
+                AffineTransform::translation(90, 20) * AffineTransform::rotationDegrees(17), 1, Color3B::white(),
+                BlendFunc::additive());
+  r.pushClip(Rect(20 + 7.5f * frame, 40, 50, 50));
+  r.drawTexture(*im.sprite, Rect(2, 3, 40, 38), Size(72, 68.4f), AffineTransform::translation(15.5f, 35.25f), 1,
+                Color3B::white(), over);
+  r.popClip();
+  r.drawTexture(*im.glow, Rect(0, 0, 40, 40), Size(110, 110), AffineTransform::translation(105.4f, 30.7f), 0.8f,
+                Color3B::white(), over);
+  r.drawTexture(*im.sprite, Rect(0, 0, 50, 45), Size(75, 67.5f), AffineTransform::translation(5 + 3.3f * frame, 50),
+                1, Color3B::white(), over);
+  if (frame % 2)
+    r.drawTexture(*im.glow, Rect(0, 0, 40, 40), Size(70, 70), AffineTransform::translation(60.3f, 10.6f), 1,
+                  Color3B::white(), over);
+}
+
+bool samePixels(const Texture& a, const Texture& b) { return std::memcmp(a.data(), b.data(), size_t(W) * H * 4) == 0; }
+
+TexturePtr uncached(const Images& im, int frame) {
+  auto t = Texture::create(W, H);
+  Renderer r(*t, PPP);
+  drawFrame(r, im, frame);
+  return t;
+}
+
+}  // namespace
+
+TEST(ScaleCache, FramesDrawnThroughTheCacheAreBitForBitTheFramesDrawnWithout) {
+  const Images im;
+  ScaleCache cache;
+  ScaleCache banded;
+  BandPainter bands(3);
+  for (int frame = 0; frame < 6; ++frame) {
+    const auto expected = uncached(im, frame);
+
+    auto direct = Texture::create(W, H);
+    Renderer r(*direct, PPP);
+    r.useCache(&cache);
+    drawFrame(r, im, frame);
+    cache.endFrame();
+    EXPECT_TRUE(samePixels(*direct, *expected)) << "frame " << frame;
+
+    DrawList list;
+    auto scratch = Texture::create(W, H);
+    Renderer recorder(*scratch, PPP);
+    recorder.recordInto(&list);
+    drawFrame(recorder, im, frame);
+    auto threaded = Texture::create(W, H);
+    bands.paint(list, *threaded, PPP, &banded);
+    banded.endFrame();
+    EXPECT_TRUE(samePixels(*threaded, *expected)) << "frame " << frame << " in bands";
+  }
+  // Everything that stayed put is kept (the moving figure and the one drawn every other frame are not).
+  EXPECT_EQ(cache.layers(), 5u);
+  EXPECT_EQ(banded.layers(), 5u);
+
+  // A copy draws the next frame as the original would, from the same layers.
+  ScaleCache copy(cache);
+  EXPECT_EQ(copy.layers(), 5u);
+  EXPECT_EQ(copy.bytes(), cache.bytes());
+  auto next = Texture::create(W, H);
+  Renderer r(*next, PPP);
+  r.useCache(&copy);
+  drawFrame(r, im, 6);
+  EXPECT_TRUE(samePixels(*next, *uncached(im, 6)));
+
+  // A frame that draws none of them lets them go.
+  cache.endFrame();
+  EXPECT_EQ(cache.layers(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u);
+}
+
+TEST(ScaleCache, KeepsNothingPastItsCapOrOfPixelsThatMayChange) {
+  const Images im;
+  ScaleCache small(200 * 1024);  // the background's layer alone is 300 KB
+  for (int frame = 0; frame < 4; ++frame) {
+    auto t = Texture::create(W, H);
+    Renderer r(*t, PPP);
+    r.useCache(&small);
+    drawFrame(r, im, frame);
+    small.endFrame();
+    EXPECT_TRUE(samePixels(*t, *uncached(im, frame))) << "frame " << frame;
+    EXPECT_LE(small.bytes(), 200u * 1024);
+  }
+  EXPECT_GT(small.layers(), 0u);
+  EXPECT_LT(small.layers(), 5u);
+
+  // Pixels written after they were kept: the next frame shows the new pixels.
+  ScaleCache cache;
+  auto draw = [&](ScaleCache* c) {
+    auto t = Texture::create(W, H);
+    Renderer r(*t, PPP);
+    r.useCache(c);
+    r.drawTexture(*im.back, Rect(0, 0, 80, 60), Size(W / PPP, H / PPP), AffineTransform::identity(), 1,
+                  Color3B::white(), BlendFunc::alphaPremultiplied());
+    if (c) c->endFrame();
+    return t;
+  };
+  for (int frame = 0; frame < 3; ++frame) draw(&cache);
+  EXPECT_EQ(cache.layers(), 1u);
+  std::fill(im.back->data(), im.back->data() + 80 * 30, argb(255, 250, 0, 0));
+  EXPECT_TRUE(samePixels(*draw(&cache), *draw(nullptr)));
+  EXPECT_EQ(cache.layers(), 0u);
+}
+
+TEST(ScaleCache, ALayerThatOnlyOneBandFilledIsNeverShownWhole) {
+  const Images im;
+  ScaleCache cache;
+  for (int frame = 0; frame < 4; ++frame) {
+    auto t = Texture::create(W, H);
+    Renderer band(*t, PPP, 100, 140);
+    band.useCache(&cache);
+    drawFrame(band, im, frame);
+    cache.endFrame();
+  }
+  for (int frame = 4; frame < 9; ++frame) {
+    auto t = Texture::create(W, H);
+    Renderer r(*t, PPP);
+    r.useCache(&cache);
+    drawFrame(r, im, frame);
+    cache.endFrame();
+    EXPECT_TRUE(samePixels(*t, *uncached(im, frame))) << "frame " << frame;
+  }
+  EXPECT_EQ(cache.layers(), 5u);
+}
