@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 
 #include "engine/NumberParser.h"
@@ -151,6 +153,38 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
   return result;
 }
 
+std::string picturesDirOfUserDirs(const std::string& text, const std::string& home) {
+  std::string found;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    if (line.rfind(key, 0) != 0) continue;
+    std::string value;
+    bool closed = false;
+    for (size_t i = key.size(); i < line.size() && !closed; ++i) {
+      if (line[i] == '\\' && i + 1 < line.size())
+        value += line[++i];
+      else if (line[i] == '"')
+        closed = true;
+      else
+        value += line[i];
+    }
+    if (!closed) continue;
+    // Only "$HOME/..." or an absolute path; "$HOME" alone means the folder is turned off.
+    if (value.rfind("$HOME/", 0) == 0 && value.size() > 6 && !home.empty())
+      found = joinPath(home, value.substr(6));
+    else if (value.rfind("/", 0) == 0)
+      found = value;
+    else
+      found.clear();
+  }
+  return found;
+}
+
 Environment Environment::current() {
   Environment env;
   std::error_code ec;
@@ -163,6 +197,17 @@ Environment Environment::current() {
   env.home = get("HOME");
   env.xdgDataHome = get("XDG_DATA_HOME");
   env.xdgPicturesDir = get("XDG_PICTURES_DIR");
+  const std::string config = get("XDG_CONFIG_HOME").empty() && !env.home.empty()
+                                 ? joinPath(env.home, ".config")
+                                 : get("XDG_CONFIG_HOME");
+  if (env.xdgPicturesDir.empty() && !config.empty()) {
+    // Desktops name the pictures folder (often in the user's language) in user-dirs.dirs, seldom in
+    // the environment.
+    std::ifstream in(joinPath(config, "user-dirs.dirs"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    env.xdgPicturesDir = picturesDirOfUserDirs(text.str(), env.home);
+  }
   return env;
 }
 
@@ -206,7 +251,8 @@ std::string usage(const std::string& sceneNames) {
                                   beside it)
   --writable DIR                  the writable directory (default $XDG_DATA_HOME/salon, else
                                   ~/.local/share/salon)
-  --pictures DIR                  the photo album (default $XDG_PICTURES_DIR/salon, else
+  --pictures DIR                  the photo album (default: salon in the desktop's pictures folder,
+                                  $XDG_PICTURES_DIR or the one user-dirs.dirs names, else
                                   ~/Pictures/salon)
   --catalogue URL                 address of the more-games catalogue (default none)
   --scene NAME                    start in another scene, for development and tests (default home):

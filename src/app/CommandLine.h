@@ -63,6 +63,10 @@ struct Environment {
 };
 void resolveDefaults(HostOptions& options, const Environment& env);
 
+// The pictures folder that the desktop's user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/Bilder"),
+// with HOME put in; "" when it names none, or only the home folder itself (the folder turned off).
+std::string picturesDirOfUserDirs(const std::string& text, const std::string& home);
+
 // The --help text; sceneNames lists what --scene accepts.
 std::string usage(const std::string& sceneNames);
 

@@ -1,15 +1,35 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "app/CommandLine.h"
 
 namespace app {
 namespace {
+
+// Sets (or, with nullptr, removes) an environment variable for the scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : _name(name) {
+    const char* old = std::getenv(name);
+    if (old) _old = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedVariable() { _old ? ::setenv(_name, _old->c_str(), 1) : ::unsetenv(_name); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* _name;
+  std::optional<std::string> _old;
+};
 
 struct GoodCase {
   std::vector<std::string> args;
@@ -170,6 +190,44 @@ TEST(CommandLine, DefaultFoldersFollowTheXdgVariablesThenHome) {
   EXPECT_EQ(given.resourcesDir, "/r");
   EXPECT_EQ(given.writableDir, "/w");
   EXPECT_EQ(given.picturesDir, "/p");
+}
+
+TEST(CommandLine, ThePicturesFolderIsTheOneTheDesktopsUserDirsNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"# written by xdg-user-dirs-update\n"
+       "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+       "/home/ann/Bilder"},
+      {"XDG_PICTURES_DIR=\"/srv/photos\"", "/srv/photos"},
+      {"XDG_PICTURES_DIR=\"$HOME/My \\\"Best\\\" Pictures\"", "/home/ann/My \"Best\" Pictures"},
+      {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"", "/home/ann/b"},  // the last one counts
+      {"XDG_PICTURES_DIR=\"$HOME/\"", ""},                                            // turned off
+      {"XDG_PICTURES_DIR=\"$HOME\"", ""},
+      {"XDG_PICTURES_DIR=\"relative/dir\"", ""},
+      {"XDG_PICTURES_DIR=\"$HOME/unclosed", ""},
+      {"XDG_PICTURES_DIR=$HOME/unquoted", ""},
+      {"  XDG_PICTURES_DIR=\"$HOME/indented\"", ""},
+      {"XDG_MUSIC_DIR=\"$HOME/Musik\"", ""},
+      {"", ""},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(picturesDirOfUserDirs(text, "/home/ann"), expected) << text;
+
+  // The environment's own variable wins; without it the file under $XDG_CONFIG_HOME is read.
+  namespace fs = std::filesystem;
+  const fs::path config = fs::temp_directory_path() / ("salon-config-" + std::to_string(::getpid()));
+  fs::create_directories(config);
+  std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const ScopedVariable home("HOME", "/home/ann"), configHome("XDG_CONFIG_HOME", config.c_str());
+  {
+    const ScopedVariable none("XDG_PICTURES_DIR", nullptr);
+    EXPECT_EQ(Environment::current().xdgPicturesDir, "/home/ann/Bilder");
+  }
+  {
+    const ScopedVariable given("XDG_PICTURES_DIR", "/env/pictures");
+    EXPECT_EQ(Environment::current().xdgPicturesDir, "/env/pictures");
+  }
+  fs::remove_all(config);
 }
 
 TEST(CommandLine, ContentIsBesideTheProgramElseUnderShareBesideIt) {
