@@ -217,6 +217,8 @@ SaveImageLayout _saveImageLayout() {
 
 // The save-image popup is laid out for portrait only; in a landscape frame its buttons would stand
 // beyond the top edge, and the popup could not be closed. Each is moved the least way into the canvas.
+// So is the close button in portrait: at a child's 88 points its corner on the iPhone 4 and the iPad
+// (905 and 957) puts its top 33 and 21 points above the frame.
 float _shiftInto(float low, float high, float limit) {
   if (low < 0) return -low;
   if (high > limit) return std::max(limit - high, -low);
@@ -401,10 +403,8 @@ LayerPtr createSaveImage(engine::RenderTexturePtr snapshot, PopupDismissFunc dis
               [weakPicture, dismiss](ButtonLayer&) { _savePicture(weakPicture, dismiss); }),
       _closeButton(at.close, 2, 1, "menu/share/1.png", dismiss),
   });
-  if (__G__isOrientationLandscape) {
-    for (const auto& child : popup->getChildren())
-      if (std::dynamic_pointer_cast<ButtonLayer>(child)) _keepInsideCanvas(*child);
-  }
+  for (const auto& child : popup->getChildren())
+    if (std::dynamic_pointer_cast<ButtonLayer>(child)) _keepInsideCanvas(*child);
   return popup;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -688,7 +689,10 @@ TEST_F(ConfigPopupTest, SaveImageLayoutPerDeviceClass) {
     EXPECT_EQ(parts.frame->getSprite()->imagePath(), c.frameImage);
     EXPECT_EQ(corner(*parts.frame), c.frame);
     EXPECT_EQ(corner(*parts.save), c.save);
-    EXPECT_EQ(corner(*parts.close), c.close);
+    // The close button keeps its corner's x and comes down into the frame where its corner's y would
+    // cut its top off (the game's 88-point button on the iPhone 4 and the iPad).
+    const float closeTop = __G__canvasSize.height - parts.close->getBoundingBox().size.height;
+    EXPECT_EQ(corner(*parts.close), engine::Vec2(c.close.x, std::min(c.close.y, closeTop)));
     EXPECT_EQ(parts.frame->getLocalZOrder(), 1);
     EXPECT_EQ(parts.save->getLocalZOrder(), 2);
     EXPECT_EQ(parts.close->getLocalZOrder(), 2);
