@@ -10,10 +10,13 @@ arg=${2#* }
 caption_file=${3:-}
 name=${4:-}
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# What the recipe's tools said goes to standard error (kept as 3) on the way out, whatever the way.
+exec 3>&2
+trap 'if [ -s "$tmp/said" ]; then cat "$tmp/said" >&3; fi; rm -rf "$tmp"' EXIT
 wav=$tmp/out.wav
 R=44100
-synth() { sox -q -n -r $R -c 1 -b 16 "$@"; }
+# Repeatable noise (-R): the same recipe gives the same sound on every build.
+synth() { sox -R -q -n -r $R -c 1 -b 16 "$@"; }
 
 effect() {
   case $1 in
@@ -29,17 +32,17 @@ effect() {
     swipe-left) synth -c 2 $wav synth 0.28 pinknoise sine 1400-500 remix 1v0.8,2v0.15 band 1500 1200 fade q 0.03 0.28 0.15 gain 3 ;;
     swipe-right) synth -c 2 $wav synth 0.28 pinknoise sine 500-1400 remix 1v0.8,2v0.15 band 1500 1200 fade q 0.03 0.28 0.15 gain 3 ;;
     shutter)
-      synth $tmp/a.wav synth 0.04 whitenoise highpass 2000 fade q 0.001 0.04 0.03
+      synth $tmp/a.wav synth 0.04 whitenoise gain -6 highpass 2000 fade q 0.001 0.04 0.03
       synth $tmp/g.wav trim 0 0.07
       synth $tmp/b.wav synth 0.06 whitenoise band 3000 1500 fade q 0.001 0.06 0.05
       sox -q $tmp/a.wav $tmp/g.wav $tmp/b.wav $wav gain -2 ;;
-    squish) synth $wav synth 0.25 brownnoise lowpass 900 tremolo 28 70 fade q 0.02 0.25 0.12 gain 2 ;;
+    squish) synth $wav synth 0.25 brownnoise lowpass 900 tremolo 28 70 fade q 0.02 0.25 0.12 gain -n -1 ;;
     scratch) synth $wav synth 0.3 whitenoise band 3500 1200 tremolo 18 80 fade q 0.02 0.3 0.1 gain 0 ;;
     ting) synth $wav synth 0.5 sine 1800 sine 2710 remix - fade q 0.002 0.5 0.45 gain -6 ;;
     ting-high) synth $wav synth 0.4 sine 2400 sine 3600 remix - fade q 0.002 0.4 0.36 gain -7 ;;
     hiss) synth $wav synth 0.45 whitenoise lowpass 4000 fade q 0.05 0.45 0.3 gain -2 ;;
-    plop) synth $wav synth 0.14 sine 420-160 fade q 0.005 0.14 0.1 gain 0 ;;
-    plop-low) synth $wav synth 0.16 sine 300-110 fade q 0.005 0.16 0.1 gain 1 ;;
+    plop) synth $wav synth 0.14 sine 420-160 fade q 0.005 0.14 0.1 gain -1 ;;
+    plop-low) synth $wav synth 0.16 sine 300-110 fade q 0.005 0.16 0.1 gain -n -1 ;;
     puff) synth $wav synth 0.3 pinknoise lowpass 1200 fade q 0.01 0.3 0.25 gain -3 ;;
     puff-high) synth $wav synth 0.25 pinknoise band 2200 1200 fade q 0.01 0.25 0.2 gain 2 ;;
     *) echo "make_sound: unknown effect $1" >&2; exit 1 ;;
@@ -66,7 +69,7 @@ loop() {
       synth $tmp/s.wav trim 0 0.17
       sox -q $tmp/c.wav $tmp/s.wav $tmp/c.wav $tmp/s.wav $tmp/c.wav $tmp/s.wav $tmp/c.wav $tmp/s.wav $wav ;;
     steam) synth $wav synth 2.0 whitenoise lowpass 3000 highpass 300 tremolo 0.5 30 fade 0.05 2.0 0.05 gain -2 ;;
-    squelch) synth $wav synth 1.6 brownnoise lowpass 700 tremolo 3 90 fade 0.02 1.6 0.02 gain 3 ;;
+    squelch) synth $wav synth 1.6 brownnoise lowpass 700 tremolo 3 90 fade 0.02 1.6 0.02 gain -n -1 ;;
     powder) synth $wav synth 1.6 pinknoise band 2500 1500 tremolo 4 60 fade 0.02 1.6 0.02 gain 0 ;;
     powder-soft) synth $wav synth 1.6 pinknoise band 1800 1200 tremolo 3 50 fade 0.02 1.6 0.02 gain 0 ;;
     *) echo "make_sound: unknown loop $1" >&2; exit 1 ;;
@@ -116,6 +119,8 @@ music() {
   sox -q $tmp/raw.wav $wav gain -8 reverb 30 50 60 gain -n -4
 }
 
+# A warning (sox's "clipped N samples") is a recipe driven past full scale: an error, so that the
+# build stays quiet and no sound is clipped.
 case $kind in
   voice)
     espeak-ng -v en+f3 -s 150 -p 62 -w $tmp/v.wav "$arg"
@@ -124,7 +129,11 @@ case $kind in
   loop) loop "$arg" ;;
   music) music "$arg" ;;
   *) echo "make_sound: unknown recipe $2" >&2; exit 1 ;;
-esac
+esac 2>"$tmp/said"
+if [ -s "$tmp/said" ]; then
+  echo "make_sound: $out ($2): the recipe warns; a warning is an error here:" >&2
+  exit 1
+fi
 if [ "$kind" = voice ] && [ -n "$caption_file" ]; then
   LC_ALL=C printf '%s\t%.3f\t%s\n' "$name" "$(soxi -D $wav)" "$arg" >"$caption_file"
 fi
