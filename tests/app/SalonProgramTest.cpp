@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -312,6 +313,33 @@ TEST_F(SalonProgram, FramesDrawnOnSeveralThreadsAreTheFramesOfOne) {
     EXPECT_FALSE(one.empty()) << shot;
     EXPECT_TRUE(one == readAll(_dir / "3" / shot)) << shot << " differs on three threads";
   }
+}
+
+// With its default folders a saved look writes the writable folder and the desktop's pictures folder
+// (named by user-dirs.dirs) and nothing else: not the current folder, not the rest of home.
+TEST_F(SalonProgram, WithItsDefaultFoldersTheGameWritesOnlyItsDataFolderAndTheAlbum) {
+  if (!fs::exists(fs::path(SALON_BINARY_DIR) / "assets/iPhone/menu/share/2.png"))
+    GTEST_SKIP() << "no content";
+  const fs::path home = _dir / "home", cwd = _dir / "cwd";
+  fs::create_directories(home / ".config");
+  fs::create_directories(cwd);
+  std::ofstream(home / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  // To the show's camera, its popup's save button, and the save.
+  std::ofstream(cwd / "script.txt")
+      << "wait 3\ntap @menu/11.png\nwait 0.7\ntap @menu/7.png\nwait 0.6\ntap @menu/share/2.png\nwait 1.1\n";
+  const std::string command =
+      "cd '" + cwd.string() + "' && env -u XDG_DATA_HOME -u XDG_PICTURES_DIR -u XDG_CONFIG_HOME HOME='" +
+      home.string() + "' '" + SALON + "' --headless --scene show:1 --script script.txt >/dev/null 2>'" +
+      (_dir / "stderr.txt").string() + "'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readAll(_dir / "stderr.txt");
+  std::vector<std::string> written;
+  for (const auto& entry : fs::recursive_directory_iterator(_dir))
+    if (entry.is_regular_file()) written.push_back(fs::relative(entry.path(), _dir).string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"cwd/script.txt", "home/.config/user-dirs.dirs",
+                                               "home/.local/share/salon/screenshot.jpg",
+                                               "home/Bilder/salon/screenshot-1.jpg", "stderr.txt"}));
 }
 
 TEST_F(SalonProgram, HelpGoesToStandardOutput) {
