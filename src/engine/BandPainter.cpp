@@ -66,6 +66,7 @@ int BandPainter::threads() const { return _impl->bands; }
 
 void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPoint, ScaleCache* cache) {
   Impl& s = *_impl;
+  target.paintedAll();  // bands do not report what they change
   {
     std::lock_guard lock(s.mutex);
     s.list = &list;

@@ -197,6 +197,12 @@ struct Renderer::Impl {
     composite(PIXMAN_a8r8g8b8, {v.x0, middle.y0, middle.x0, middle.y1});
     composite(PIXMAN_a8r8g8b8, {middle.x1, middle.y0, v.x1, middle.y1});
   }
+
+  // Tells the target what a draw may have changed. Bands run at once on several threads, so they
+  // leave that to whoever runs them.
+  void changed(Texture& target, const _Box& b) const {
+    if (!band) target.painted(b.x0, b.y0, b.x1, b.y1);
+  }
 };
 
 Renderer::Renderer(Texture& target, float pixelsPerPoint)
@@ -212,7 +218,7 @@ Renderer::Renderer(Texture& target, float pixelsPerPoint, int rowBegin, int rowE
   _impl->target = {0, 0, w, h};
   _impl->band = rowBegin > 0 || rowEnd < h;
   if (w > 0 && h > 0)
-    _impl->dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, target.data(), target.strideBytes());
+    _impl->dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, target.pixelsToPaint(), target.strideBytes());
 }
 
 void Renderer::recordInto(DrawList* list) { _impl->recording = list; }
@@ -238,8 +244,9 @@ void Renderer::clear(Color4B color) {
   auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
   const uint32_t word = (a << 24) | (pm(color.r) << 16) | (pm(color.g) << 8) | pm(color.b);
   const size_t w = static_cast<size_t>(_target.getPixelsWide());
-  uint32_t* p = _target.data();
+  uint32_t* p = _target.pixelsToPaint();
   std::fill(p + w * _impl->full.y0, p + w * _impl->full.y1, word);
+  if (!_impl->band) _target.filled(word == 0);
 }
 
 void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Size sizePoints,
@@ -276,6 +283,14 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
             iy1 = std::clamp(fy1, 0, texture.getPixelsHigh());
   const int subW = ix1 - ix0, subH = iy1 - iy0;
   if (subW <= 0 || subH <= 0) return;
+  // Under the bounded operators a transparent pixel changes nothing, so only the painted part of the
+  // texture needs drawing: a scratch layer holding a few strokes costs the strokes, not the screen.
+  PixelBox painted{ix0, iy0, ix1, iy1};
+  if (!_unbounded(op)) {
+    const PixelBox& b = texture.paintedBounds();
+    painted = {std::max(ix0, b.x0), std::max(iy0, b.y0), std::min(ix1, b.x1), std::min(iy1, b.y1)};
+    if (painted.empty()) return;
+  }
   if (_unbounded(op) && (fx0 != ix0 || fy0 != iy0 || fx1 != ix1 || fy1 != iy1)) {
     // A rectangle reaching past the texture: the part outside is transparent and must still clear
     // under IN and SRC, so draw from a padded copy.
@@ -316,10 +331,14 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
 
   if (_near(m.a, 1, 1e-4) && _near(m.d, 1, 1e-4) && _near(m.b, 0, 1e-4) && _near(m.c, 0, 1e-4) &&
       _nearInteger(m.tx) && _nearInteger(m.ty)) {
-    if (_bounds(m, subW, subH).intersect(_impl->visible()).empty()) return;
-    const int dx = static_cast<int>(std::lround(m.tx)), dy = static_cast<int>(std::lround(m.ty));
+    const int ox = painted.x0 - ix0, oy = painted.y0 - iy0;
+    const int dx = static_cast<int>(std::lround(m.tx)) + ox, dy = static_cast<int>(std::lround(m.ty)) + oy;
+    const int pw = painted.x1 - painted.x0, ph = painted.y1 - painted.y0;
+    const _Box drawn = _Box{dx, dy, dx + pw, dy + ph}.intersect(_impl->visible());
+    if (drawn.empty()) return;
     _Image src = source();
-    pixman_image_composite32(pop, src.p, mask.p, dst, 0, 0, 0, 0, dx, dy, subW, subH);
+    pixman_image_composite32(pop, src.p, mask.p, dst, ox, oy, 0, 0, dx, dy, pw, ph);
+    _impl->changed(_target, drawn);
     return;
   }
 
@@ -356,16 +375,24 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       if (auto layer = _impl->cache->use(key, texture)) {
         _impl->fillLayer(*layer, area, transformed);
         _impl->drawLayer(*layer, area, pop, mask.p);
+        _impl->changed(_target, area.intersect(_impl->visible()));
         return;
       }
     }
   }
 
-  const _Box box = _bounds(m, subW, subH).intersect(_impl->visible());
+  _Box box = _bounds(m, subW, subH).intersect(_impl->visible());
+  if (!(painted == PixelBox{ix0, iy0, ix1, iy1})) {
+    // A filtered pixel reads its source neighbours within a pixel, so a pixel of margin keeps every
+    // destination pixel that the painted part reaches.
+    const _Mat fromPainted = m * _Mat{1, 0, 0, 1, painted.x0 - ix0 - 1.0, painted.y0 - iy0 - 1.0};
+    box = box.intersect(_bounds(fromPainted, painted.x1 - painted.x0 + 2.0, painted.y1 - painted.y0 + 2.0));
+  }
   if (box.empty()) return;
   _Image src = transformed();
   const int w = box.x1 - box.x0, h = box.y1 - box.y0;
 
+  _impl->changed(_target, box);
   if (!_unbounded(op)) {
     pixman_image_composite32(pop, src.p, mask.p, dst, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
     return;
@@ -416,6 +443,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, C
     if (box.empty()) return;
     pixman_image_composite32(PIXMAN_OP_OVER, solid.p, nullptr, dst, 0, 0, 0, 0, box.x0, box.y0,
                              box.x1 - box.x0, box.y1 - box.y0);
+    _impl->changed(_target, box);
     return;
   }
   // Rotated: two antialiased triangles.
@@ -428,6 +456,7 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, C
   pixman_point_fixed_t p00 = corner(0, 0), p10 = corner(w, 0), p11 = corner(w, h), p01 = corner(0, h);
   pixman_triangle_t tris[2] = {{p00, p10, p11}, {p00, p11, p01}};
   pixman_composite_triangles(PIXMAN_OP_OVER, solid.p, dst, PIXMAN_a8, 0, 0, 0, 0, 2, tris);
+  _impl->changed(_target, _bounds(m, w, h).intersect(_impl->visible()));
 }
 
 void Renderer::pushClip(const Rect& world) {

@@ -142,6 +142,30 @@ void Texture::findOpaque() {
   _opaque = !_pixels.empty() && alphas == 0xff000000u;
 }
 
+void Texture::painted(int x0, int y0, int x1, int y1) {
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, _width), y1 = std::min(y1, _height);
+  if (x1 <= x0 || y1 <= y0) return;
+  ++_changes;
+  if (_painted.empty()) {
+    _painted = {x0, y0, x1, y1};
+  } else {
+    _painted = {std::min(_painted.x0, x0), std::min(_painted.y0, y0), std::max(_painted.x1, x1),
+                std::max(_painted.y1, y1)};
+  }
+  if (_rowChangedAt.empty()) _rowChangedAt.assign(static_cast<size_t>(_height), 0);
+  std::fill(_rowChangedAt.begin() + y0, _rowChangedAt.begin() + y1, _changes);
+}
+
+void Texture::paintedAll() {
+  _painted = {0, 0, _width, _height};
+  _allChangedAt = ++_changes;
+}
+
+void Texture::filled(bool transparent) {
+  paintedAll();
+  if (transparent) _painted = {};
+}
+
 Size Texture::getContentSize() const { return {_width / _pixelsPerPoint, _height / _pixelsPerPoint}; }
 
 Color4B Texture::pixelAt(int x, int y) const {
@@ -176,8 +200,11 @@ bool Texture::saveJPEG(const std::string& fullPath, int quality) const {
 }
 
 size_t countPixelsBelowAlpha(const Texture& texture, uint8_t threshold) {
-  const uint32_t* p = texture.data();
-  const size_t n = static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh();
+  return countPixelsBelowAlpha(texture.data(),
+                               static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh(), threshold);
+}
+
+size_t countPixelsBelowAlpha(const uint32_t* p, size_t n, uint8_t threshold) {
   // Alpha below the threshold is a whole word below threshold << 24. Words and limit biased by the
   // sign bit compare as signed 32-bit lanes, one instruction in SSE2 (which has no unsigned compare);
   // 32-bit partial sums in blocks keep the loop in vector lanes, and one block cannot overflow them.

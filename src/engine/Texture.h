@@ -14,6 +14,13 @@
 
 namespace engine {
 
+// Whole pixels [x0, x1) x [y0, y1).
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const PixelBox&) const = default;
+};
+
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
   // A transparent texture of the given pixel size, at the frame's pixels per point.
@@ -37,11 +44,33 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Size getContentSize() const;  // points
   float getPixelsPerPoint() const { return _pixelsPerPoint; }
   void setPixelsPerPoint(float f) { _pixelsPerPoint = f > 0 ? f : 1; }
-  // Writable pixels: whoever takes them may change them, so the texture no longer counts as opaque.
+  // Writable pixels: whoever takes them may change any of them, so the texture no longer counts as
+  // opaque, and every pixel counts as painted and changed.
   uint32_t* data() {
     _opaque = false;
     _fixed = false;
+    paintedAll();
     return _pixels.data();
+  }
+  // Writable pixels for a writer that reports each change through painted() or filled() (the renderer,
+  // the brush painter), so that the painted bounds and the changed rows stay as narrow as its strokes.
+  // Several band renderers take them at once, so flags already cleared are left untouched.
+  uint32_t* pixelsToPaint() {
+    if (_opaque) _opaque = false;
+    if (_fixed) _fixed = false;
+    return _pixels.data();
+  }
+  // The pixels in [x0, x1) x [y0, y1) (clamped to the texture) may have changed.
+  void painted(int x0, int y0, int x1, int y1);
+  void paintedAll();
+  // Every pixel now holds the same word; a transparent one leaves nothing painted.
+  void filled(bool transparent);
+  // A box outside of which every pixel is fully transparent: drawing the texture need cover no more.
+  const PixelBox& paintedBounds() const { return _painted; }
+  // Changes are numbered: a row unchanged since the count `changes()` gave may keep what was read of it.
+  uint64_t changes() const { return _changes; }
+  bool rowChangedSince(int y, uint64_t count) const {
+    return _allChangedAt > count || (static_cast<size_t>(y) < _rowChangedAt.size() && _rowChangedAt[y] > count);
   }
   const uint32_t* data() const { return _pixels.data(); }
   // Every pixel fully opaque (a JPEG background), as last found by findOpaque(): the compositor then
@@ -74,6 +103,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::string _name;
   bool _opaque = false;
   bool _fixed = false;
+  PixelBox _painted;  // a new texture is transparent
+  uint64_t _changes = 0, _allChangedAt = 0;
+  std::vector<uint64_t> _rowChangedAt;  // made at the first change of some rows only
   mutable void* _image = nullptr;
 };
 
@@ -82,5 +114,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 // The number of pixels whose alpha is below the threshold (0..255); a tight loop that keeps up with a
 // plain copy of the pixels, for transparency measures taken every stroke.
 size_t countPixelsBelowAlpha(const Texture& texture, uint8_t threshold);
+// The same over n pixels (a row).
+size_t countPixelsBelowAlpha(const uint32_t* pixels, size_t n, uint8_t threshold);
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 // A render texture that can tell how much of it is transparent: the fraction of its pixels whose alpha
-// lies under a threshold, counted exactly over every pixel.
+// lies under a threshold, exact over every pixel. Counts are kept a row, so that a count after a stroke
+// reads only the rows the stroke changed (the spa counts after every move of the finger).
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/RenderTexture.h"
 
@@ -24,6 +27,17 @@ class EnhancedRenderTexture : public engine::RenderTexture {
   float getPercentageTransparent(float alphaThreshold = DEFAULT_ALPHA_THRESHOLD) const;
 
   EnhancedRenderTexture() = default;
+
+ private:
+  // What the last count found, for its threshold, as of the texture's change number `at`.
+  struct RowCounts {
+    const engine::Texture* texture = nullptr;
+    uint8_t limit = 0;
+    uint64_t at = 0;
+    size_t total = 0;
+    std::vector<uint32_t> rows;
+  };
+  mutable RowCounts _counts;
 };
 
 using EnhancedRenderTexturePtr = std::shared_ptr<EnhancedRenderTexture>;

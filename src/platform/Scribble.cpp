@@ -212,7 +212,8 @@ void Scribble::_dab(engine::Sprite* targetSprite, engine::Texture& canvas, float
   uint8_t byOpacity[256];
   for (uint32_t a = 0; a < 256; ++a) byOpacity[a] = static_cast<uint8_t>(_div255(a * opacity));
 
-  uint32_t* pixels = canvas.data();
+  uint32_t* pixels = canvas.pixelsToPaint();
+  canvas.painted(x0, y0, x1, y1);
   const uint32_t* brushPixels = brushTexture.data();
   const int brushStride = brushTexture.getPixelsWide();
   const uint32_t eraseBy = 255 - opacity;

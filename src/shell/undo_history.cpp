@@ -147,11 +147,12 @@ bool _restore(const Step& step) {
     engine::Texture& now = texture->getTexture();
     if (now.getPixelsWide() != patch.width || now.getPixelsHigh() != patch.height) continue;
     if (_hash(now, patch.x, patch.y, patch.w, patch.h) != patch.afterHash) continue;
+    uint32_t* pixels = now.pixelsToPaint();
     for (int row = 0; row < patch.h; ++row) {
       const uint32_t* from = patch.before.data() + static_cast<size_t>(row) * patch.w;
-      std::copy(from, from + patch.w,
-                now.data() + static_cast<size_t>(patch.y + row) * patch.width + patch.x);
+      std::copy(from, from + patch.w, pixels + static_cast<size_t>(patch.y + row) * patch.width + patch.x);
     }
+    now.painted(patch.x, patch.y, patch.x + patch.w, patch.y + patch.h);
     restored = true;
   }
   return restored;

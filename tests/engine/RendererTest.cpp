@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "Pixels.h"
 #include "engine/Renderer.h"
@@ -282,4 +284,83 @@ TEST(Renderer, AnOpaqueImageIsCopiedWithThePixelsItWouldBlendTo) {
         ASSERT_EQ(at(*b, x, y), at(*a, x, y)) << x << "," << y << " case " << (&c - cases);
   }
   std::remove(file.c_str());
+}
+
+// A canvas with two strokes drawn into it knows their bounds; drawn under any bounded operator and
+// transform it must give exactly the pixels that the same canvas, known painted everywhere, gives.
+TEST(Renderer, ACanvasDrawnByItsPaintedBoundsGivesThePixelsOfTheWholeCanvas) {
+  auto strokes = Texture::create(40, 30);
+  EXPECT_TRUE(strokes->paintedBounds().empty()) << "a new texture is transparent";
+  {
+    Renderer painter(*strokes, 1);
+    draw(painter, *pattern(5, 4), AffineTransform::translation(9, 13));
+    draw(painter, *pattern(3, 3), AffineTransform::translation(16.5f, 19.25f), 0.7f);
+  }
+  // Rows from the top: 30 - 13 - 4 = 13 down to 30 - 19.25 - 3, rounded outwards.
+  EXPECT_EQ(strokes->paintedBounds(), (PixelBox{9, 7, 20, 17}));
+  auto whole = Texture::create(40, 30);
+  std::copy_n(static_cast<const Texture&>(*strokes).data(), 40 * 30, whole->data());
+  ASSERT_EQ(whole->paintedBounds(), (PixelBox{0, 0, 40, 30}));
+
+  const BlendFunc erase{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA};
+  struct Case {
+    AffineTransform m;
+    float opacity;
+    Color3B tint;
+    BlendFunc blend;
+  };
+  std::vector<Case> cases = {
+      {AffineTransform::translation(3, 2), 1, Color3B::white(), kNormal},
+      {AffineTransform::translation(-12, -9), 0.5f, Color3B{200, 120, 40}, kNormal},
+      {AffineTransform::translation(2.5f, 1.25f), 1, Color3B::white(), kNormal},
+      {AffineTransform::scaling(2, 2), 1, Color3B::white(), kNormal},  // a shared picture on a dense frame
+      {AffineTransform::translation(1, 3) * AffineTransform::scaling(0.55f, 0.8f), 0.8f, Color3B::white(),
+       BlendFunc::additive()},
+      {AffineTransform::translation(30, -4) * AffineTransform::rotationDegrees(33), 1, Color3B::white(), erase},
+      {AffineTransform::translation(4, 6), 1, Color3B::white(), erase},
+  };
+  std::mt19937 random(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  const BlendFunc blends[] = {kNormal, BlendFunc::additive(), erase, BlendFunc::alphaNonPremultiplied()};
+  for (int i = 0; i < 40; ++i) {
+    cases.push_back({AffineTransform::translation(uniform(-20, 40), uniform(-15, 30)) *
+                         AffineTransform::rotationDegrees(uniform(-180, 180)) *
+                         AffineTransform::scaling(uniform(0.3f, 3), uniform(0.3f, 3)),
+                     uniform(0.2f, 1), Color3B::white(), blends[i % 4]});
+  }
+  for (const Case& c : cases) {
+    auto a = testpx::filled(48, 40, argb(160, 10, 60, 90)), b = testpx::filled(48, 40, argb(160, 10, 60, 90));
+    Renderer ra(*a, 1), rb(*b, 1);
+    ra.pushClip(Rect(2, 1, 41, 36));
+    rb.pushClip(Rect(2, 1, 41, 36));
+    draw(ra, *strokes, c.m, c.opacity, c.tint, c.blend);
+    draw(rb, *whole, c.m, c.opacity, c.tint, c.blend);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 48; ++x)
+        ASSERT_EQ(at(*a, x, y), at(*b, x, y)) << x << "," << y << " case " << (&c - cases.data());
+  }
+}
+
+// Whatever draws into a texture reports it, so that its painted bounds hold every pixel that is not
+// transparent and an unchanged row is known unchanged.
+TEST(Renderer, DrawsReportWhatTheyChangeInTheirTarget) {
+  auto target = Texture::create(20, 16);
+  Renderer r(*target, 1);
+  r.clear({0, 0, 0, 0});
+  EXPECT_TRUE(target->paintedBounds().empty());
+  const uint64_t cleared = target->changes();
+  r.fillRect(Rect(2, 3, 4, 2), AffineTransform::identity(), {255, 0, 0, 255}, 1);  // rows 11, 12
+  EXPECT_EQ(target->paintedBounds(), (PixelBox{2, 11, 6, 13}));
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(target->rowChangedSince(y, cleared), y == 11 || y == 12) << y;
+  r.fillRect(Rect(0, 0, 3, 3), AffineTransform::translation(14, 8) * AffineTransform::rotationDegrees(45),
+             {0, 255, 0, 255}, 1);
+  const PixelBox b = target->paintedBounds();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (at(*target, x, y) != 0) EXPECT_TRUE(x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1) << x << "," << y;
+  r.clear({0, 0, 0, 1});
+  EXPECT_EQ(target->paintedBounds(), (PixelBox{0, 0, 20, 16})) << "an opaque clear paints everything";
+  const uint64_t before = target->changes();
+  target->data();  // writable pixels may change anywhere
+  EXPECT_TRUE(target->rowChangedSince(5, before));
 }

@@ -1,9 +1,12 @@
 #include <filesystem>
+#include <random>
+#include <vector>
 
 #include "Pixels.h"
 #include "PlatformFixture.h"
 #include "engine/Sprite.h"
 #include "platform/EnhancedRenderTexture.h"
+#include "platform/Scribble.h"
 
 using platform::EnhancedRenderTexture;
 using platformtest::argb;
@@ -66,6 +69,62 @@ TEST_F(EnhancedRenderTextureTest, FractionOfATestImageMatchesItsPixels) {
   rt->end();
   EXPECT_GT(under, 0);
   EXPECT_FLOAT_EQ(rt->getPercentageTransparent(), static_cast<float>(under) / (32 * 32));
+}
+
+// Counts are kept a row and only changed rows are read again: after any mix of dabs, erasing and drawn
+// sprites the count must be a full count's, and a row not reported changed must really be unchanged.
+TEST_F(EnhancedRenderTextureTest, ACountAfterStrokesIsAFullCount) {
+  constexpr int W = 96, H = 64;
+  auto rt = EnhancedRenderTexture::create(W, H);
+  rt->setPosition(W / 2.0f, H / 2.0f);
+  const engine::Texture& pixels = rt->getTexture();  // read only: taking writable pixels marks them all
+  auto brush = engine::Sprite::createWithTexture(platformtest::texture(9, 7, [](int x, int y) {
+    const uint32_t a = (x * 7 + y * 3) % 5 * 60;
+    return argb(a, a, a / 2, a / 3);
+  }));
+  auto picture = engine::Sprite::createWithTexture(
+      platformtest::texture(W, H, [](int x, int y) { return argb(255, x * 2, y * 3, 90); }));
+  auto stamp = engine::Sprite::createWithTexture(platformtest::filled(6, 5, argb(200, 100, 50, 20)));
+  stamp->setBlendFunc({engine::BlendFactor::ZERO, engine::BlendFactor::ONE_MINUS_SRC_ALPHA});
+
+  std::mt19937 random(11);
+  auto coordinate = [&](int size) { return std::uniform_real_distribution<float>(-8, size + 8)(random); };
+  const float thresholds[] = {0.1f, 0.1f, 0.5f, 0.1f, 0.0f};
+  for (int stroke = 0; stroke < 60; ++stroke) {
+    const std::vector<uint32_t> before(pixels.data(), pixels.data() + W * H);
+    const uint64_t since = pixels.changes();
+    const int kind = stroke % 4;
+    if (kind < 2) {
+      auto painter = platform::Scribble::create(brush);
+      painter->setBrushType(kind == 0 ? platform::eScribbleBrushTypeBrush : platform::eScribbleBrushTypeEaser,
+                            stroke % 3 == 0);
+      if (stroke % 3 == 0) painter->saveCanvasTexture(rt.get());
+      brush->setOpacity(kind == 0 ? 200 : 90);
+      for (int point = 0; point < 3; ++point) painter->paint(picture.get(), rt.get(), {coordinate(W), coordinate(H)});
+    } else {
+      stamp->setBlendFunc(kind == 2 ? engine::BlendFunc::alphaPremultiplied()
+                                    : engine::BlendFunc{engine::BlendFactor::ZERO,
+                                                        engine::BlendFactor::ONE_MINUS_SRC_ALPHA});
+      stamp->setPosition(coordinate(W), coordinate(H));
+      stamp->setRotation(stroke * 17.0f);
+      rt->begin();
+      stamp->visit();
+      rt->end();
+    }
+    for (int y = 0; y < H; ++y) {
+      if (pixels.rowChangedSince(y, since)) continue;
+      ASSERT_TRUE(std::equal(before.begin() + y * W, before.begin() + (y + 1) * W, pixels.data() + y * W))
+          << "row " << y << " changed unreported in stroke " << stroke;
+    }
+    const float threshold = thresholds[stroke % 5];
+    const auto limit = static_cast<uint8_t>(std::ceil(threshold * 255 - 1e-4));
+    EXPECT_FLOAT_EQ(rt->getPercentageTransparent(threshold),
+                    engine::countPixelsBelowAlpha(pixels, limit) / static_cast<float>(W * H))
+        << "stroke " << stroke;
+  }
+  EXPECT_LT(rt->getPercentageTransparent(), 1.0f) << "the strokes painted something";
+  rt->clear(0, 0, 0, 0);
+  EXPECT_FLOAT_EQ(rt->getPercentageTransparent(), 1.0f);
 }
 
 }  // namespace
