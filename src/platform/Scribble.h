@@ -8,8 +8,10 @@
 //   eScribbleBrushTypeEaser: keeps of each pixel 1 - brush alpha x (1 - opacity), so opacity 0 erases
 //     fully at the first dab and 0.9 wears the picture away over many.
 // With blending, a brush dab starts from the canvas saved by saveCanvasTexture: the stroke's brush alpha
-// builds up where its dabs overlap, and the canvas moves towards the target by that times the opacity,
-// so a part-opaque stroke fills evenly but never lays more than its opacity over itself.
+// builds up where its dabs overlap, each dab laying its share of a stroke of dabs a quarter of a dab
+// apart (so a soft brush's rim stays soft however closely the dabs lie), and the canvas moves towards the
+// target by that times the opacity, so a part-opaque stroke fills evenly but never lays more than its
+// opacity over itself.
 // A stroke is continuous: after its first dab on a canvas, each paint lays dabs evenly along the way
 // from the last point to the new one, at most DAB_SPACING of the dab's width apart, the last on the point;
 // so a fast finger leaves no gaps and a wiping tool wears a spot away in a few passes. (The painter was
