@@ -32,8 +32,13 @@ TexturePtr softDot(int size) {
 }
 
 // A fire-like emitter in steady state: a few hundred tinted particles of 20 to 40 points.
-std::shared_ptr<ParticleSystem> fire(int particles, bool tinted) {
+std::shared_ptr<ParticleSystem> fire(int particles, bool tinted, bool spinning = false) {
   ParticleSystem::Config c;
+  if (spinning) {
+    c.startSpinVar = 180;
+    c.endSpin = 360;
+    c.endSpinVar = 180;
+  }
   c.maxParticles = particles;
   c.life = 1.5f;
   c.lifeVar = 0.5f;
@@ -67,7 +72,7 @@ BENCHMARK(BM_CopyFrame);
 
 void BM_ParticleDraw(benchmark::State& state) {
   Director::reset();
-  auto ps = fire(static_cast<int>(state.range(0)), state.range(1) != 0);
+  auto ps = fire(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
   auto target = Texture::create(WIDTH, HEIGHT);
   Renderer r(*target, 1);
   for (auto _ : state) {
@@ -76,7 +81,8 @@ void BM_ParticleDraw(benchmark::State& state) {
   }
   state.counters["particles"] = ps->getParticleCount();
 }
-BENCHMARK(BM_ParticleDraw)->Args({500, 1})->Args({500, 0})->Args({2000, 1});
+// Arguments: particles, tinted, turning.
+BENCHMARK(BM_ParticleDraw)->Args({500, 1, 0})->Args({500, 0, 0})->Args({2000, 1, 0})->Args({500, 1, 1});
 
 void BM_ParticleUpdate(benchmark::State& state) {
   Director::reset();
