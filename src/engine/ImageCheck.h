@@ -21,8 +21,9 @@ struct ImageRules {
 };
 // The game's own content: the largest is a full iPad frame.
 inline constexpr ImageRules CONTENT_IMAGES{4096, 2048 * 2048, false};
-// Files that came from outside (catalogue icons): a few hundred points.
-inline constexpr ImageRules DOWNLOADED_IMAGES{1024, 1024 * 1024, false};
+// Files that came from outside (catalogue icons): a few hundred points. A catalogue's hundred games
+// may all be on show at once, so at this size their icons take 100 MB.
+inline constexpr ImageRules DOWNLOADED_IMAGES{512, 512 * 512, false};
 // Images embedded in particle files.
 inline constexpr ImageRules EMBEDDED_IMAGES{1024, 1024 * 1024, true};
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "engine/Director.h"
@@ -76,44 +78,61 @@ int _textWidth(TTF_Font* font, const std::string& text) {
 // Byte length of the UTF-8 sequence that starts with this byte.
 size_t _utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4; }
 
-// Greedy word wrap within maxWidth pixels (0: no wrapping); a word wider than the line is split.
-std::vector<std::string> _wrap(TTF_Font* font, const std::string& text, int maxWidth) {
+// No texture of the game is larger, and a text from outside may be a megabyte on one line: what lies
+// beyond this many pixels never shows, and a glyph takes at least one.
+constexpr int MAX_SIDE = 4096;
+
+std::string _firstCharacters(const std::string& text, size_t count) {
+  size_t end = 0;
+  for (size_t n = 0; n < count && end < text.size(); ++n)
+    end += _utf8Length(static_cast<unsigned char>(text[end]));
+  return text.substr(0, std::min(end, text.size()));
+}
+
+// Greedy word wrap within maxWidth pixels (0: no wrapping); a word wider than the line is split. At
+// most maxLines lines are laid out: a text from outside may be far longer than its box shows.
+std::vector<std::string> _wrap(TTF_Font* font, const std::string& text, int maxWidth, size_t maxLines) {
   std::vector<std::string> lines;
+  auto full = [&] { return lines.size() >= maxLines; };
   size_t start = 0;
-  while (true) {
+  while (!full()) {
     const size_t nl = text.find('\n', start);
     const std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     if (maxWidth <= 0) {
-      lines.push_back(para);
+      lines.push_back(_firstCharacters(para, MAX_SIDE));
     } else {
       std::string line;
       size_t pos = 0;
-      while (pos < para.size()) {
+      while (pos < para.size() && !full()) {
         size_t sp = para.find(' ', pos);
-        std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+        const size_t end = sp == std::string::npos ? para.size() : sp;
+        std::string_view word(para.data() + pos, end - pos);
         pos = sp == std::string::npos ? para.size() : sp + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (_textWidth(font, candidate) <= maxWidth) {
+        const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+        // A word longer in bytes than the line in pixels cannot fit; measuring it whole would cost
+        // in proportion to its length on every line it is split into.
+        if (word.size() <= static_cast<size_t>(maxWidth) && _textWidth(font, candidate) <= maxWidth) {
           line = candidate;
           continue;
         }
         if (!line.empty()) lines.push_back(line);
         line.clear();
-        // Split an over-long word by characters.
-        while (_textWidth(font, word) > maxWidth) {
+        // Split an over-long word by characters, measuring only the growing head of each line.
+        while (!word.empty() && !full()) {
           size_t cut = 0;
           while (cut < word.size()) {
-            size_t next = cut + _utf8Length(static_cast<unsigned char>(word[cut]));
-            if (cut > 0 && _textWidth(font, word.substr(0, next)) > maxWidth) break;
+            const size_t next =
+                std::min(word.size(), cut + _utf8Length(static_cast<unsigned char>(word[cut])));
+            if (cut > 0 && _textWidth(font, std::string(word.substr(0, next))) > maxWidth) break;
             cut = next;
           }
           if (cut >= word.size()) break;
-          lines.push_back(word.substr(0, cut));
-          word = word.substr(cut);
+          lines.emplace_back(word.substr(0, cut));
+          word.remove_prefix(cut);
         }
         line = word;
       }
-      lines.push_back(line);
+      if (!full()) lines.push_back(line);
     }
     if (nl == std::string::npos) break;
     start = nl + 1;
@@ -200,13 +219,17 @@ void Label::render() {
     showNothing();
     return;
   }
-  const std::vector<std::string> lines = _wrap(font, _text, boxW);
   const int lineSkip = TTF_FontLineSkip(font);
+  // Top-aligned in a box, lines that start below it never show.
+  const size_t maxLines = boxH > 0 && _v == TextVAlignment::Top && lineSkip > 0
+                              ? static_cast<size_t>(boxH / lineSkip + 1)
+                              : std::numeric_limits<size_t>::max();
+  const std::vector<std::string> lines = _wrap(font, _text, boxW, maxLines);
   const int textH = lineSkip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font);
   int textW = 0;
   for (const auto& line : lines) textW = std::max(textW, _textWidth(font, line));
-  const int width = boxW > 0 ? boxW : std::max(1, textW);
-  const int height = boxH > 0 ? boxH : std::max(1, textH);
+  const int width = std::min(MAX_SIDE, boxW > 0 ? boxW : std::max(1, textW));
+  const int height = std::min(MAX_SIDE, boxH > 0 ? boxH : std::max(1, textH));
   auto tex = Texture::create(width, height);
 
   const int top = _v == TextVAlignment::Top      ? 0
@@ -214,7 +237,8 @@ void Label::render() {
                                                  : height - textH;
   const SDL_Color colour{_textColor.r, _textColor.g, _textColor.b, 255};
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
+    const int y = top + static_cast<int>(i) * lineSkip;
+    if (lines[i].empty() || y >= height || y + TTF_FontHeight(font) <= 0) continue;  // outside the box
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, lines[i].c_str(), colour);
     if (!rendered) continue;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -223,7 +247,7 @@ void Label::render() {
     const int x = _h == TextHAlignment::Left     ? 0
                   : _h == TextHAlignment::Center ? (width - s->w) / 2
                                                  : width - s->w;
-    _blit(s, *tex, x, top + static_cast<int>(i) * lineSkip, _textColor.a);
+    _blit(s, *tex, x, y, _textColor.a);
     SDL_FreeSurface(s);
   }
   setTexture(tex);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "ScriptedRun.h"
+#include "engine/ImageCheck.h"
+#include "engine/Texture.h"
 
 namespace {
 
@@ -63,12 +66,28 @@ std::string realIcon() {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string catalogue(const std::string& base, int games) {
+// GAMES games named NAME whose icons are BASE/icon.png, or each its own BASE/N.png.
+std::string catalogue(const std::string& base, int games, bool ownIcons = false,
+                      const std::string& name = "G") {
   std::string apps;
-  for (int i = 0; i < games; ++i)
-    apps += std::string(i ? "," : "") + R"({"name":"G","icon":")" + base +
-            R"(/icon.png","url":"https://x.test/"})";
+  for (int i = 0; i < games; ++i) {
+    const std::string icon = base + "/" + (ownIcons ? std::to_string(i) : "icon") + ".png";
+    apps += std::string(i ? "," : "") + R"({"name":")" + name + R"(","icon":")" + icon +
+            R"(","url":"https://x.test/"})";
+  }
   return R"({"apps":[)" + apps + "]}";
+}
+
+// A whole PNG of the largest size a downloaded icon may have.
+std::string largestIcon() {
+  const auto path = fs::temp_directory_path() / ("salon-largest-icon-" + std::to_string(getpid()) + ".png");
+  const auto& rules = engine::DOWNLOADED_IMAGES;
+  engine::Texture::create(rules.maxSide, static_cast<int>(rules.maxPixels / rules.maxSide))
+      ->savePNG(path.string());
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  fs::remove(path);
+  return bytes;
 }
 
 // What a hostile server sends for a path: a body, a body cut short, a byte a second, or a redirect.
@@ -161,6 +180,11 @@ TEST(HostileServer, AbsurdCataloguesAndIconsLeaveTheGameAnsweringSmallAndInItsFo
        false,
        false},
       {"many", body(catalogue(base + "/many", 20000)), body(realIcon(), "image/png"), true, false},
+      {"long-name", body(catalogue(base + "/long-name", 1, false, std::string(1 << 20, 'N'))),
+       body(realIcon(), "image/png"), true, false},
+      // A hundred icons of the largest size, all shown at once in the popup.
+      {"largest-icons", body(catalogue(base + "/largest-icons", 100, true)), body(largestIcon(), "image/png"),
+       true, false},
       {"huge-icon", body(one("huge-icon")), body(hugePng(20000, 20000), "image/png"), true, true},
       {"damaged-icon", body(one("damaged-icon")), body(damagedPng(), "image/png"), true, true},
       {"drip", {Reply::Drip, one("drip")}, {}, false, false, "hostile-stall.txt"},
@@ -184,7 +208,7 @@ TEST(HostileServer, AbsurdCataloguesAndIconsLeaveTheGameAnsweringSmallAndInItsFo
   };
   for (const auto& c : cases) {
     serve(server, "/" + std::string(c.name) + "/c.json", c.document, closing);
-    serve(server, "/" + std::string(c.name) + "/icon.png", c.icon, closing);
+    serve(server, "/" + std::string(c.name) + R"(/(icon|\d+)\.png)", c.icon, closing);
   }
   std::thread listener([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -219,7 +243,7 @@ TEST(HostileServer, AbsurdCataloguesAndIconsLeaveTheGameAnsweringSmallAndInItsFo
       EXPECT_TRUE(harness || relative == "w" || relative.rfind("w/", 0) == 0) << relative;
     }
     // An icon is kept only when the whole of it came over the web.
-    EXPECT_EQ(fs::exists(run.dir / "w/icon.png"), c.ready) << "the icon's file";
+    EXPECT_EQ(fs::exists(run.dir / "w/icon.png") || fs::exists(run.dir / "w/0.png"), c.ready) << "the icon";
   }
   for (const auto& entry : fs::recursive_directory_iterator(outside))
     EXPECT_TRUE(entry.is_directory() || entry.path().parent_path() == local) << entry.path();

@@ -72,6 +72,36 @@ TEST_F(LabelTest, WrapsWithinTheBoxAndAligns) {
   EXPECT_GT(b.minY, 60);  // one line at the bottom of the box
 }
 
+// A name from outside can be a megabyte long: the box shows its first lines, and no more is laid out.
+TEST_F(LabelTest, AVeryLongTextInABoxShowsWhatFitsAsItsHeadWould) {
+  const Size box(200, 96);
+  const std::string word(1 << 20, 'x'), words = "Lovely nails " + std::string(1 << 20, 'y');
+  for (const std::string& text : {word, words}) {
+    auto whole = Label::create(text, "Helvetica", 32, box, TextHAlignment::Left, TextVAlignment::Top);
+    auto head =
+        Label::create(text.substr(0, 200), "Helvetica", 32, box, TextHAlignment::Left, TextVAlignment::Top);
+    ASSERT_TRUE(whole->getTexture() && head->getTexture());
+    EXPECT_EQ(whole->getContentSize(), box);
+    const auto& a = *whole->getTexture();
+    const auto& b = *head->getTexture();
+    ASSERT_EQ(a.getPixelsWide() * a.getPixelsHigh(), b.getPixelsWide() * b.getPixelsHigh());
+    EXPECT_TRUE(std::equal(a.data(), a.data() + a.getPixelsWide() * a.getPixelsHigh(), b.data()));
+    EXPECT_GT(inkOf(a).maxY, 64) << "three lines of ink";
+  }
+  // On one line, or in a box too narrow to wrap in, the texture stops at the largest any texture is.
+  for (const Size& oneLine : {Size(), Size(-300, 96)}) {
+    auto label = Label::create(word, "Helvetica", 32, oneLine, TextHAlignment::Left, TextVAlignment::Top);
+    ASSERT_TRUE(label->getTexture());
+    EXPECT_EQ(label->getTexture()->getPixelsWide(), 4096);
+    EXPECT_GT(inkOf(*label->getTexture()).maxX, 4000);
+  }
+  // Centred, every line is laid out, but only the ones in the box are drawn.
+  auto centred = Label::create(std::string(1 << 16, 'z'), "Helvetica", 32, box, TextHAlignment::Left,
+                               TextVAlignment::Center);
+  ASSERT_TRUE(centred->getTexture());
+  EXPECT_GT(inkOf(*centred->getTexture()).pixels, 0);
+}
+
 TEST_F(LabelTest, ChangingTheTextRendersAgainAndEmptyTextShowsNothing) {
   auto label = Label::create("A", "Helvetica", 24);
   const float narrow = label->getContentSize().width;
