@@ -2,6 +2,7 @@
 // replay runs through the same frames to the same trace.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,8 +73,8 @@ TEST(RecordedSession, RandomSessionsReplayFromTheirRecordingToTheSameTrace) {
   };
   for (const auto& session : sessions) {
     SCOPED_TRACE(session.options);
-    const fs::path script =
-        fs::temp_directory_path() / ("salon-session-" + std::to_string(session.seed) + ".txt");
+    const fs::path script = fs::temp_directory_path() / ("salon-session-" + std::to_string(getpid()) + "-" +
+                                                         std::to_string(session.seed) + ".txt");
     const fs::path recording = script.string() + ".recorded";
     std::ofstream(script) << randomSession(session);
     const auto live =
