@@ -16,6 +16,7 @@
 #include "app/HostKeys.h"
 #include "app/WindowInput.h"
 #include "engine/Director.h"
+#include "platform/QuietStandardError.h"
 
 namespace app {
 
@@ -135,7 +136,14 @@ bool Window::open(const FrameGeometry& frame, std::optional<double> zoom, std::s
     message = NO_DISPLAY;
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  bool started = false;
+  {
+    // Drivers that SDL tries and gives up print their own errors (Wayland without a session's
+    // XDG_RUNTIME_DIR); what went wrong is in SDL's error, which the message below gives.
+    [[maybe_unused]] const platform::QuietStandardError quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  if (!started) {
     message = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }

@@ -7,43 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include "engine/Log.h"
 #include "platform/AudioBackend.h"
+#include "platform/QuietStandardError.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int CHANNELS = 32;
-
-// Without a sound card the ALSA library prints a screenful of its own errors while SDL probes it; the
-// one line we print says all a player needs, so standard error is held closed around the opening.
-class QuietStandardError {
- public:
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-  QuietStandardError() {
-    std::fflush(stderr);
-    _saved = dup(STDERR_FILENO);
-    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (_saved >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
-    if (devNull >= 0) close(devNull);
-  }
-  ~QuietStandardError() {
-    if (_saved < 0) return;
-    std::fflush(stderr);
-    dup2(_saved, STDERR_FILENO);
-    close(_saved);
-  }
-
- private:
-  int _saved = -1;
-#endif
-};
 
 class MixerAudioBackend : public AudioBackend {
  public:
@@ -60,6 +32,7 @@ class MixerAudioBackend : public AudioBackend {
 
   // What went wrong, or empty once the device is open.
   static std::string _openDevice() {
+    // Without a sound card the ALSA library prints a screenful of its own errors while SDL probes it.
     [[maybe_unused]] QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::string error = SDL_GetError();

@@ -187,9 +187,16 @@ TEST_F(SalonProgram, AWindowedRunPlaysItsScriptAndAWindowThatCannotOpenIsStatusO
 
 TEST_F(SalonProgram, WithoutADisplayTheProgramPointsToHeadlessAndEndsWithStatusOne) {
   // Unless a video driver is chosen on purpose, SDL would fall back to drawing off screen.
-  ProgramRun r = run("nd", "", "--scene standin", "", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(lines(r.err).at(0), "salon: no display to open a window on; use --headless to play without one");
+  // A display named but out of reach (a lost SSH forwarding) ends the same way, in that one line: the
+  // drivers SDL tries and gives up keep their own errors to themselves.
+  for (const char* env : {"env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY",
+                          "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:9999"}) {
+    ProgramRun r = run("nd", "", "--scene standin", "", env);
+    EXPECT_EQ(r.status, 1) << env;
+    EXPECT_EQ(lines(r.err),
+              std::vector<std::string>{"salon: no display to open a window on; use --headless to play without one"})
+        << env;
+  }
 }
 
 TEST_F(SalonProgram, ARecordedSessionReplaysHeadlessToTheSameTrace) {
