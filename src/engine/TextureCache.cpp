@@ -1,5 +1,6 @@
 #include "engine/TextureCache.h"
 
+#include "engine/DecodeAhead.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageDensity.h"
 #include "engine/Log.h"
@@ -23,7 +24,8 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   const std::string& writable = FileUtils::getInstance().getWritablePath();
   const bool downloaded = !writable.empty() && full.starts_with(writable);
   std::string why;
-  TexturePtr texture = Texture::loadFile(full, downloaded ? DOWNLOADED_IMAGES : CONTENT_IMAGES, &why);
+  TexturePtr texture = downloaded ? nullptr : DecodeAhead::getInstance().take(full);
+  if (!texture) texture = Texture::loadFile(full, downloaded ? DOWNLOADED_IMAGES : CONTENT_IMAGES, &why);
   if (!texture) {
     reportMissing(name, why);
     return nullptr;
@@ -32,6 +34,19 @@ TexturePtr TextureCache::addImage(const std::string& name) {
   texture->setPixelsPerPoint(ImageDensity::pixelsPerPoint(name));
   _textures[name] = texture;
   return texture;
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& names, bool firstToGo) {
+  std::vector<std::string> paths;
+  const std::string& writable = FileUtils::getInstance().getWritablePath();
+  for (const std::string& name : names) {
+    if (name.empty() || _textures.count(name)) continue;
+    std::string full = FileUtils::getInstance().fullPathForFilename(name);
+    // A missing file is reported when it is asked for, as before; downloads are checked then too.
+    if (full.empty() || (!writable.empty() && full.starts_with(writable))) continue;
+    paths.push_back(std::move(full));
+  }
+  DecodeAhead::getInstance().prefetch(paths, firstToGo);
 }
 
 void TextureCache::addTexture(const std::string& name, const TexturePtr& texture) {
@@ -48,9 +63,17 @@ TexturePtr TextureCache::getTextureForKey(const std::string& name) const {
 void TextureCache::removeTextureForKey(const std::string& name) { _textures.erase(name); }
 
 void TextureCache::removeUnusedTextures() {
-  std::erase_if(_textures, [](const auto& entry) { return entry.second.use_count() == 1; });
+  // The images decoded ahead keep their own reference, which is no one's use.
+  const DecodeAhead& ahead = DecodeAhead::getInstance();
+  std::erase_if(_textures, [&](const auto& entry) {
+    const long uses = entry.second.use_count();
+    return uses == 1 || (uses == 2 && ahead.holds(entry.second.get()));
+  });
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+  _textures.clear();
+  DecodeAhead::getInstance().clear();
+}
 
 }  // namespace engine

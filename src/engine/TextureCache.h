@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Texture.h"
 
@@ -15,6 +16,10 @@ class TextureCache {
   static TextureCache& getInstance();
   // Looks the name up through the search paths and decodes it once.
   TexturePtr addImage(const std::string& name);
+  // Has the images decoded ahead, off the game thread, so that adding them later costs no decoding
+  // (engine/DecodeAhead.h); names already here, or not found, are left alone. Images `firstToGo` make
+  // room first when the decoded images reach their cap.
+  void decodeAhead(const std::vector<std::string>& names, bool firstToGo = false);
   void addTexture(const std::string& name, const TexturePtr& texture);
   TexturePtr getTextureForKey(const std::string& name) const;
   void removeTextureForKey(const std::string& name);

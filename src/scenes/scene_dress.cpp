@@ -40,6 +40,7 @@ constexpr std::array<const char*, 8> _voiceLines = {
 
 constexpr int _CATEGORIES = 8;
 constexpr int _NECKLACE_CATEGORY = 5;
+constexpr int _GARMENTS_AHEAD = 8;  // about what the sidebar shows at once
 
 Stage _stage;
 
@@ -202,6 +203,12 @@ void _openCategory(int category) {
   if (_stage.workingCategory == category) return;
   _stage.workingCategory = category;
   reloadSidebar(category);
+  // The garments the sidebar shows first, while the player chooses.
+  const DressItem& item = _dressItemData()[category - 1];
+  std::vector<std::string> garments;
+  for (int n = item.first; n <= std::min(item.last, item.first + _GARMENTS_AHEAD - 1); ++n)
+    garments.push_back(numbered(item.bigImage, n));
+  engine::TextureCache::getInstance().decodeAhead(garments, true);
 }
 
 void _backward(int characterId) {
@@ -413,6 +420,12 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup, SpriteLayer
     previous();
     _exit(self);
   });
+
+  // Every category's icons, decoded while the player looks, so that opening one decodes nothing.
+  std::vector<std::string> icons{SIDEBAR_RESET_ITEM};
+  for (const DressItem& item : _dressItemData())
+    for (int n = item.first; n <= item.last; ++n) icons.push_back(numbered(item.icons, n));
+  engine::TextureCache::getInstance().decodeAhead(icons);
 
   auto scene = engine::Scene::create("dress");
   scene->addChild(root);
