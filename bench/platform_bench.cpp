@@ -1,4 +1,4 @@
-// One brush dab on a full iPhone 5 frame and one transparency count on the iPad's canvas, each beside a
+// One brush dab on a full iPhone 5 frame and transparency counts on the iPad's canvas, each beside a
 // plain copy of as many pixels, so the ratios hold on any machine.
 #include <benchmark/benchmark.h>
 
@@ -83,16 +83,31 @@ void BM_CanvasCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasCopy);
 
+// A count after a dab, as the game counts: the rows of one dab of the iPad's large brush have changed
+// (128 of 2048), in a new place each time. `everyRow`: the first count, or one after the whole canvas
+// was written.
 void BM_TransparentFraction(benchmark::State& state) {
+  const bool everyRow = state.range(0) != 0;
   engine::Director::getInstance().setFrameSize({CANVAS_W, CANVAS_H}, 2);
   auto canvas = platform::EnhancedRenderTexture::create(CANVAS_W / 2.0f, CANVAS_H / 2.0f);
   std::memcpy(canvas->getTexture().data(), makeTexture(CANVAS_W, CANVAS_H, halfTransparent)->data(),
               static_cast<size_t>(CANVAS_W) * CANVAS_H * 4);
-  for (auto _ : state) benchmark::DoNotOptimize(canvas->getPercentageTransparent());
-  state.counters["pixels"] = canvas->getTexture().getPixelsWide() * canvas->getTexture().getPixelsHigh();
+  engine::Texture& pixels = canvas->getTexture();
+  constexpr int DAB = 128;
+  int y = 0;
+  for (auto _ : state) {
+    if (everyRow) {
+      pixels.paintedAll();
+    } else {
+      pixels.painted(CANVAS_W / 2 - DAB / 2, y, CANVAS_W / 2 + DAB / 2, y + DAB);
+      y = (y + 97) % (CANVAS_H - DAB);
+    }
+    benchmark::DoNotOptimize(canvas->getPercentageTransparent());
+  }
+  state.counters["pixels"] = pixels.getPixelsWide() * pixels.getPixelsHigh();
   engine::Director::reset();
 }
-BENCHMARK(BM_TransparentFraction);
+BENCHMARK(BM_TransparentFraction)->ArgName("everyRow")->Arg(0)->Arg(1);
 
 }  // namespace
 
@@ -101,5 +116,6 @@ int main(int argc, char** argv) {
                               {{"BM_BrushDab/eraser:1/blending:0", "BM_PlainCopy"},
                                {"BM_BrushDab/eraser:0/blending:0", "BM_PlainCopy"},
                                {"BM_BrushDab/eraser:0/blending:1", "BM_PlainCopy"},
-                               {"BM_TransparentFraction", "BM_CanvasCopy"}});
+                               {"BM_TransparentFraction/everyRow:0", "BM_CanvasCopy"},
+                               {"BM_TransparentFraction/everyRow:1", "BM_CanvasCopy"}});
 }
