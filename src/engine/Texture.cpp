@@ -31,21 +31,46 @@ uint32_t _unpremultiply(uint32_t p) {
   return (a << 24) | (div((p >> 16) & 0xff) << 16) | (div((p >> 8) & 0xff) << 8) | div(p & 0xff);
 }
 
-std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
-  if (!loaded) return nullptr;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!s) return nullptr;
-  auto tex = Texture::create(s->w, s->h);
-  tex->setPixelsPerPoint(1);
+// Premultiplied words from a surface's rows, read straight from the formats the decoders give (RGBA
+// and RGB bytes): the conversion's own copy of a full-screen picture costs a few milliseconds. False
+// for others, which are converted first.
+bool _premultiplyInto(Texture& tex, SDL_Surface* s) {
+  const uint32_t format = s->format->format;
+  if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_RGB24 && format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  if (SDL_HasColorKey(s)) return false;  // a transparent colour (tRNS) becomes alpha in the conversion
+  uint32_t* out = tex.data();
   SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    uint32_t* out = tex->data() + static_cast<size_t>(y) * s->w;
-    for (int x = 0; x < s->w; ++x) out[x] = _premultiply(row[x]);
+  for (int y = 0; y < s->h; ++y, out += s->w) {
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    if (format == SDL_PIXELFORMAT_ARGB8888) {
+      const auto* words = reinterpret_cast<const uint32_t*>(row);
+      for (int x = 0; x < s->w; ++x) out[x] = _premultiply(words[x]);
+    } else if (format == SDL_PIXELFORMAT_RGB24) {
+      for (int x = 0; x < s->w; ++x, row += 3) out[x] = 0xff000000u | row[0] << 16 | row[1] << 8 | row[2];
+    } else {
+      for (int x = 0; x < s->w; ++x, row += 4)
+        out[x] = _premultiply(static_cast<uint32_t>(row[3]) << 24 | row[0] << 16 | row[1] << 8 | row[2]);
+    }
   }
   SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  return true;
+}
+
+std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
+  if (!loaded) return nullptr;
+  auto tex = Texture::createUnset(loaded->w, loaded->h);
+  tex->setPixelsPerPoint(1);
+  if (!_premultiplyInto(*tex, loaded)) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!s) {
+      SDL_FreeSurface(loaded);
+      return nullptr;
+    }
+    _premultiplyInto(*tex, s);
+    SDL_FreeSurface(s);
+  }
+  SDL_FreeSurface(loaded);
   tex->findOpaque();
   tex->fixPixels();
   return tex;
@@ -69,15 +94,23 @@ SDL_Surface* _toSurface(const Texture& t, bool straight) {
 
 }  // namespace
 
-Texture::Texture(int w, int h)
-    : _width(std::max(0, w)), _height(std::max(0, h)), _pixels(static_cast<size_t>(_width) * _height, 0) {}
+Texture::Texture(int w, int h, bool zeroed) : _width(std::max(0, w)), _height(std::max(0, h)) {
+  const size_t n = static_cast<size_t>(_width) * _height;
+  _pixels.reset(zeroed ? new uint32_t[n]() : new uint32_t[n]);
+}
 
 Texture::~Texture() {
   if (_image) pixman_image_unref(static_cast<pixman_image_t*>(_image));
 }
 
 std::shared_ptr<Texture> Texture::create(int pixelsWide, int pixelsHigh) {
-  auto texture = std::shared_ptr<Texture>(new Texture(pixelsWide, pixelsHigh));
+  auto texture = std::shared_ptr<Texture>(new Texture(pixelsWide, pixelsHigh, true));
+  texture->setPixelsPerPoint(Director::getInstance().getContentScaleFactor());
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::createUnset(int pixelsWide, int pixelsHigh) {
+  auto texture = std::shared_ptr<Texture>(new Texture(pixelsWide, pixelsHigh, false));
   texture->setPixelsPerPoint(Director::getInstance().getContentScaleFactor());
   return texture;
 }
@@ -138,8 +171,9 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const Im
 void Texture::findOpaque() {
   // One AND over every word: it vectorises, and runs once per decoded image.
   uint32_t alphas = 0xff000000u;
-  for (uint32_t p : _pixels) alphas &= p;
-  _opaque = !_pixels.empty() && alphas == 0xff000000u;
+  const size_t n = static_cast<size_t>(_width) * _height;
+  for (size_t i = 0; i < n; ++i) alphas &= _pixels[i];
+  _opaque = n > 0 && alphas == 0xff000000u;
 }
 
 void Texture::painted(int x0, int y0, int x1, int y1) {
@@ -177,7 +211,7 @@ Color4B Texture::pixelAt(int x, int y) const {
 
 void* Texture::compositorImage() const {
   if (!_image && _width > 0 && _height > 0) {
-    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height, const_cast<uint32_t*>(_pixels.data()),
+    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height, const_cast<uint32_t*>(_pixels.get()),
                                       strideBytes());
   }
   return _image;

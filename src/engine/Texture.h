@@ -25,6 +25,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
  public:
   // A transparent texture of the given pixel size, at the frame's pixels per point.
   static std::shared_ptr<Texture> create(int pixelsWide, int pixelsHigh);
+  // The same with its pixels left unset, for a writer that sets every one of them (a decoder): new
+  // memory is written once instead of twice.
+  static std::shared_ptr<Texture> createUnset(int pixelsWide, int pixelsHigh);
   // Decodes an image file at a full path, checked against the rules first (engine/ImageCheck.h);
   // nullptr when it cannot be read, with the reason in `why`.
   static std::shared_ptr<Texture> loadFile(const std::string& fullPath,
@@ -50,7 +53,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
     _opaque = false;
     _fixed = false;
     paintedAll();
-    return _pixels.data();
+    return _pixels.get();
   }
   // Writable pixels for a writer that reports each change through painted() or filled() (the renderer,
   // the brush painter), so that the painted bounds and the changed rows stay as narrow as its strokes.
@@ -58,7 +61,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   uint32_t* pixelsToPaint() {
     if (_opaque) _opaque = false;
     if (_fixed) _fixed = false;
-    return _pixels.data();
+    return _pixels.get();
   }
   // The pixels in [x0, x1) x [y0, y1) (clamped to the texture) may have changed.
   void painted(int x0, int y0, int x1, int y1);
@@ -72,7 +75,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool rowChangedSince(int y, uint64_t count) const {
     return _allChangedAt > count || (static_cast<size_t>(y) < _rowChangedAt.size() && _rowChangedAt[y] > count);
   }
-  const uint32_t* data() const { return _pixels.data(); }
+  const uint32_t* data() const { return _pixels.get(); }
   // Every pixel fully opaque (a JPEG background), as last found by findOpaque(): the compositor then
   // copies it instead of blending it.
   bool isOpaque() const { return _opaque; }
@@ -96,10 +99,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool saveJPEG(const std::string& fullPath, int quality = 90) const;
 
  private:
-  Texture(int w, int h);
+  Texture(int w, int h, bool zeroed);
   int _width, _height;
   float _pixelsPerPoint = 1;
-  std::vector<uint32_t> _pixels;
+  std::unique_ptr<uint32_t[]> _pixels;
   std::string _name;
   bool _opaque = false;
   bool _fixed = false;
