@@ -1,5 +1,7 @@
 #include "menus/MenuLayer.h"
 
+#include <algorithm>
+
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Errors.h"
@@ -213,7 +215,23 @@ std::vector<int> MenuLayer::movingTags() const {
   return tags;
 }
 
+// An open column may reach over the scene's bench or sidebar (a landscape iPhone frame is 640 points
+// high), which stand above the menu; what it shows must answer first, so while open the menu is asked
+// before the scene's layers, still after popups. It hits only on its buttons.
+constexpr int _OPEN_TOUCH_PRIORITY = 100;
+
+void MenuLayer::setOwnTouchPriority(int priority) {
+  if (touchPriority == MAX_TOUCH_PRIORITY)
+    oldTouchPriority = priority;  // the dispatcher puts it back when the touch ends
+  else
+    setTouchPriority(priority);
+}
+
 void MenuLayer::expandMenu(bool animated) {
+  if (!isExpanded) {
+    _closedTouchPriority = touchPriority == MAX_TOUCH_PRIORITY ? oldTouchPriority : touchPriority;
+    setOwnTouchPriority(std::max(_closedTouchPriority, _OPEN_TOUCH_PRIORITY));
+  }
   for (int tag : movingTags()) {
     auto button = getButton(tag);
     if (!button || !button->isVisible()) continue;
@@ -241,6 +259,7 @@ void MenuLayer::expandMenu(bool animated) {
 }
 
 void MenuLayer::closeMenu(bool animated) {
+  if (isExpanded) setOwnTouchPriority(_closedTouchPriority);
   for (int tag : movingTags()) {
     auto button = getButton(tag);
     if (!button || !button->isVisible()) continue;

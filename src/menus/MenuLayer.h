@@ -149,6 +149,9 @@ class MenuLayer : public Layer {
                            std::optional<bool> closeMenuAfterClick, std::optional<bool> isFixed);
   void onButtonTapped(int type);
   std::vector<int> movingTags() const;  // the row's, then the column's
+  void setOwnTouchPriority(int priority);  // kept across a touch the menu holds
+
+  int _closedTouchPriority = 0;
 
   std::map<int, ButtonInfo> _buttons;
 };

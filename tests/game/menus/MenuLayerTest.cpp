@@ -303,6 +303,45 @@ TEST_F(MenuLayerTest, TouchesMissingEveryTouchableButtonReachTheSceneBeneath) {
   EXPECT_EQ(backgroundTaps, 3);
 }
 
+// A scene layer above the menu (a bench) where the open column reaches over it, as in a landscape frame.
+TEST_F(MenuLayerTest, AnOpenMenuAnswersBeforeTheSceneLayersAboveItAndStepsBackWhenClosed) {
+  auto menu = smallMenu();
+  recordHandlers(*menu);
+  auto bench = Layer::create();
+  bench->setContentSize({640, 1136});
+  rootLayer->addChild(bench);
+  bench->setTouchPriority(30);
+  rootLayer->addToTouchResponders(bench);
+  int benchTaps = 0;
+  bench->tapHandler = [&](Layer&) { ++benchTaps; };
+  const V soundSlot = menu->getButtonInfo(MenuLayer::typeSound)->expandPosition;
+
+  (menu->onMenu).set([](MenuLayer& m) { m.expandMenu(false); });
+  press(at(*menu, MenuLayer::typeMenu));
+  EXPECT_EQ(benchTaps, 1) << "closed, the menu stands below the bench";
+  menu->expandMenu(false);  // opened outside a touch
+  press(soundSlot);
+  EXPECT_EQ(calls, (std::vector<std::string>{"onSound open"}));
+  EXPECT_EQ(benchTaps, 1);
+
+  menu->closeMenu(false);
+  EXPECT_EQ(menu->getTouchPriority(), 20);
+  press(soundSlot);
+  EXPECT_EQ(benchTaps, 2);
+
+  // Opened and closed by presses the menu holds: the raised priority survives the touch's end.
+  bench->setContentSize({0, 0});
+  press(at(*menu, MenuLayer::typeMenu));
+  ASSERT_TRUE(menu->isExpanded);
+  bench->setContentSize({640, 1136});
+  press(soundSlot);
+  EXPECT_EQ(calls, (std::vector<std::string>{"onSound open", "onSound open"}));
+  (menu->onMenu).set([](MenuLayer& m) { m.closeMenu(false); });
+  gameSeconds(0.7f);  // the menu button's click interval
+  press(at(*menu, MenuLayer::typeMenu));
+  EXPECT_EQ(menu->getTouchPriority(), 20);
+}
+
 // --- actions -----------------------------------------------------------------------------------------
 
 TEST_F(MenuLayerTest, EachButtonRunsItsTypesHandlerAsReplacedOnThatMenuAndClosesIfItShould) {
