@@ -31,7 +31,7 @@ FrameProfile* frameProfile() { return _profile; }
 
 void setFrameRecorder(SessionRecorder* recorder) { _recorder = recorder; }
 
-void runFrame(const FrameInput& input, HostKeys* keys) {
+void runFrame(const FrameInput& input, HostKeys* keys, void (*afterInput)()) {
   auto& director = engine::Director::getInstance();
   const uint64_t frame = director.getTotalFrames();
   const Stopwatch watch;
@@ -42,6 +42,7 @@ void runFrame(const FrameInput& input, HostKeys* keys) {
       director.dispatchTouch(event.kind, event.point);
     }
   }
+  if (afterInput) afterInput();
   platform::deliverPendingCallbacks();
   director.step(FRAME_SECONDS);
   if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());

@@ -13,8 +13,10 @@ class FrameProfile;
 class SessionRecorder;
 class HostKeys;
 
-// Key presses go to the host's keys first, when given.
-void runFrame(const FrameInput& input, HostKeys* keys = nullptr);
+// Key presses go to the host's keys first, when given. afterInput runs between the input and the
+// delivery of answers: a headless run waits there, so that a request a touch started is answered in
+// the same frame whoever fetches it and however fast.
+void runFrame(const FrameInput& input, HostKeys* keys = nullptr, void (*afterInput)() = nullptr);
 
 // Draws the running scene into a texture of the frame's pixel size.
 engine::TexturePtr drawFrame();

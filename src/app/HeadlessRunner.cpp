@@ -59,7 +59,7 @@ RunOutcome runHeadless(ScriptRunner* script, HostKeys& keys, const std::function
         return {EXIT_BAD_INPUT, script->failure()};
     }
     holdForRequests();
-    runFrame(input, &keys);
+    runFrame(input, &keys, holdForRequests);
     shown.draw();
     if (afterFrame) afterFrame();
     if (!script->afterFrame()) return {EXIT_BAD_INPUT, script->failure()};
