@@ -53,6 +53,9 @@ void RenderTexture::end() {
   if (!_drawing) return;
   _drawing = false;
   Renderer::popCurrent();
+  // The capture is final until the next draw into it, so a filtered drawing of it (a scaled preview)
+  // may be kept from frame to frame like a decoded image's.
+  _texture->fixPixels();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) { _renderer->clear(_toColor4B(r, g, b, a)); }

@@ -367,6 +367,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     if (static_cast<int64_t>(area.x1 - area.x0) * (area.y1 - area.y0) >= MIN_CACHED_PIXELS) {
       ScaleCache::Key key;
       key.texture = &texture;
+      key.changes = texture.changes();
       key.sourceX = ix0, key.sourceY = iy0, key.sourceW = subW, key.sourceH = subH;
       key.opaqueSource = texture.isOpaque();
       for (int i = 0; i < 6; ++i) key.inverse[i] = fixedInverse.matrix[i / 3][i % 3];

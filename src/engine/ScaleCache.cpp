@@ -42,7 +42,7 @@ size_t _layerBytes(const ScaleCache::Layer& layer) { return static_cast<size_t>(
 }  // namespace
 
 bool ScaleCache::Key::operator==(const Key& o) const {
-  return texture == o.texture && sourceX == o.sourceX && sourceY == o.sourceY && sourceW == o.sourceW &&
+  return texture == o.texture && changes == o.changes && sourceX == o.sourceX && sourceY == o.sourceY && sourceW == o.sourceW &&
          sourceH == o.sourceH && opaqueSource == o.opaqueSource &&
          std::memcmp(inverse, o.inverse, sizeof inverse) == 0 && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 &&
          y1 == o.y1 && tint == o.tint;

@@ -40,6 +40,9 @@ class ScaleCache {
   // point, so equal keys sample equal positions) and the target pixels it reaches.
   struct Key {
     const Texture* texture = nullptr;
+    // Its count of changes: a texture whose pixels were fixed again after a redraw (a render texture's
+    // next capture) is other pixels.
+    uint64_t changes = 0;
     int sourceX = 0, sourceY = 0, sourceW = 0, sourceH = 0;
     bool opaqueSource = false;
     int32_t inverse[6] = {};

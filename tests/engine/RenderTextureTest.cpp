@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 #include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
+#include "engine/ScaleCache.h"
 #include "engine/Scene.h"
 
 using namespace engine;
@@ -111,4 +112,41 @@ TEST_F(RenderTextureTest, SavesIntoTheWritableFolder) {
   EXPECT_NEAR(jpeg->pixelAt(4, 2).g, 255, 4);
   EXPECT_EQ(png->pixelAt(7, 4), (Color4B{0, 255, 0, 255}));
   EXPECT_FALSE(rt->saveToFile("no/such/folder/x.png", ImageFormat::PNG));
+}
+
+// The save popup shows a capture reduced, every frame: a finished capture is kept filtered, and a new
+// capture into the same texture is shown, never the kept one.
+TEST_F(RenderTextureTest, AFinishedCaptureIsKeptScaledUntilItIsDrawnIntoAgain) {
+  auto rt = RenderTexture::create(200, 150);
+  auto capture = [&](uint32_t word, float x) {
+    rt->beginWithClear(0, 0, 0.5f, 1);
+    auto patch = Sprite::createWithTexture(testpx::filled(60, 40, word));
+    patch->setPosition(x, 75);
+    patch->visit();
+    EXPECT_FALSE(rt->getTexture().pixelsFixed()) << "while drawing";
+    rt->end();
+    EXPECT_TRUE(rt->getTexture().pixelsFixed());
+  };
+  ScaleCache cache;
+  auto draw = [&](ScaleCache* c) {
+    auto frame = Texture::create(220, 170);
+    Renderer r(*frame, 1);
+    r.useCache(c);
+    r.drawTexture(rt->getTexture(), Rect(0, 0, 200, 150), Size(163.3f, 122.5f),
+                  AffineTransform::translation(20.4f, 10.7f), 0.9f, Color3B::white(), BlendFunc::alphaPremultiplied());
+    if (c) c->endFrame();
+    return frame;
+  };
+  auto same = [](const TexturePtr& a, const TexturePtr& b) {
+    return std::equal(a->data(), a->data() + 220 * 170, b->data());
+  };
+
+  capture(RED, 50);
+  for (int frame = 0; frame < 4; ++frame) EXPECT_TRUE(same(draw(&cache), draw(nullptr))) << "frame " << frame;
+  EXPECT_EQ(cache.layers(), 1u);
+
+  capture(GREEN, 140);
+  for (int frame = 0; frame < 4; ++frame)
+    EXPECT_TRUE(same(draw(&cache), draw(nullptr))) << "second capture, frame " << frame;
+  EXPECT_EQ(cache.layers(), 1u);
 }
