@@ -68,7 +68,9 @@ void drawFrameInto(engine::Texture& texture) {
     _scaleCache.endFrame();
     return;
   }
-  // The tree is walked once, here; the bands only composite what the walk recorded.
+  // The tree is walked once, here; the bands only composite what the walk recorded. The workers get
+  // up meanwhile.
+  _bands->prepare();
   engine::DrawList list;
   renderer.recordInto(&list);
   director.drawScene(renderer);

@@ -1,7 +1,11 @@
 #pragma once
-// Draws a frame's draw list on several threads, each into its own band of rows. A band renderer
-// gives every pixel exactly what one renderer over the whole target would (the compositor maps each
-// row on its own), so a frame drawn on N threads is bit for bit the frame drawn on one.
+// Draws a frame's draw list on several threads, each band of rows on its own. A band renderer gives
+// every pixel exactly what one renderer over the whole target would (the compositor maps each row on
+// its own), so a frame drawn on N threads is bit for bit the frame drawn on one.
+//
+// The frame is cut into more bands than threads, and every thread, the caller's included, takes the
+// next band not yet taken: a thread that draws the busy rows, or wakes late, leaves the rest to the
+// others instead of holding the frame up.
 
 #include <memory>
 
@@ -13,13 +17,17 @@ namespace engine {
 
 class BandPainter {
  public:
-  // `threads` bands (at least 1); the calling thread draws one of them, the others wait in workers.
+  // `threads` threads (at least 1): the calling thread and `threads - 1` workers.
   explicit BandPainter(int threads);
   ~BandPainter();
   BandPainter(const BandPainter&) = delete;
   BandPainter& operator=(const BandPainter&) = delete;
 
   int threads() const;
+  // Bands a target of that many rows is cut into.
+  int bandsFor(int rows) const;
+  // A frame is on its way: sleeping workers get up now, so that they are awake when it comes.
+  void prepare();
   // Every band draws through the cache when one is given (the caller ends its frame).
   void paint(const DrawList& list, Texture& target, float pixelsPerPoint, ScaleCache* cache = nullptr);
 

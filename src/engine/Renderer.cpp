@@ -150,6 +150,9 @@ struct Renderer::Impl {
     pixman_region32_fini(&region);
   }
   _Box visible() const { return clips.empty() ? full : full.intersect(clips.back()); }
+  // Whether a drawing within these device bounds may reach this renderer's rows (with a pixel to
+  // spare): a band skips the drawings of other bands before it makes any image for them.
+  bool reaches(const _Box& b) const { return b.y1 + 1 > full.y0 && b.y0 - 1 < full.y1; }
 
   // Filters this renderer's rows of the layer that no one has filled yet.
   template <class MakeSource>
@@ -283,6 +286,15 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
             iy1 = std::clamp(fy1, 0, texture.getPixelsHigh());
   const int subW = ix1 - ix0, subH = iy1 - iy0;
   if (subW <= 0 || subH <= 0) return;
+  // Sub-image pixels -> node points (y up) -> world -> target pixels.
+  const double wp = sizePoints.width, hp = sizePoints.height;
+  const _Mat toNode{wp / sw, 0, 0, -hp / sh, (ix0 - sx) * wp / sw, hp - (iy0 - sy) * hp / sh};
+  const _Mat m = _impl->device * _Mat::from(nodeToWorld) * toNode;
+  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
+  // The whole source rectangle, past the texture too: under IN and SRC that part clears.
+  const _Mat whole = m * _Mat{1, 0, 0, 1, static_cast<double>(fx0 - ix0), static_cast<double>(fy0 - iy0)};
+  if (!_impl->reaches(_bounds(whole, fx1 - fx0, fy1 - fy0))) return;
+
   // Under the bounded operators a transparent pixel changes nothing, so only the painted part of the
   // texture needs drawing: a scratch layer holding a few strokes costs the strokes, not the screen.
   PixelBox painted{ix0, iy0, ix1, iy1};
@@ -302,12 +314,6 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     drawTexture(*padded, Rect(sx - fx0, sy - fy0, sw, sh), sizePoints, nodeToWorld, opacity, tint, blend);
     return;
   }
-  // Sub-image pixels -> node points (y up) -> world -> target pixels.
-  const double wp = sizePoints.width, hp = sizePoints.height;
-  const _Mat toNode{wp / sw, 0, 0, -hp / sh, (ix0 - sx) * wp / sw, hp - (iy0 - sy) * hp / sh};
-  const _Mat m = _impl->device * _Mat::from(nodeToWorld) * toNode;
-  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
-
   // The source as the compositor sees it: an opaque image without alpha (over it is a copy, and the
   // compositor takes its copying path); a tint multiplies the colour but not the coverage, so it is
   // multiplied into a scratch copy first.
@@ -430,9 +436,11 @@ void Renderer::fillRect(const Rect& local, const AffineTransform& nodeToWorld, C
   pixman_image_t* dst = _impl->dst;
   const float alpha = color.a / 255.0f * std::clamp(opacity, 0.0f, 1.0f);
   if (!dst || alpha <= 0 || local.size.width <= 0 || local.size.height <= 0) return;
-  _Image solid(_solid(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, alpha));
   const _Mat m = _impl->device * _Mat::from(nodeToWorld) * _Mat{1, 0, 0, 1, local.origin.x, local.origin.y};
-  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) return;
+  if (!std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) ||
+      !_impl->reaches(_bounds(m, local.size.width, local.size.height)))
+    return;
+  _Image solid(_solid(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, alpha));
   _impl->applyClip(dst);
   if (_near(m.b, 0, 1e-6) && _near(m.c, 0, 1e-6)) {
     // Axis-aligned: whole pixels, rounded to the nearest edge.

@@ -86,6 +86,52 @@ TEST(BandPainter, ReplayedAndBandedFramesAreBitForBitTheDirectFrame) {
   }
 }
 
+// Band renderers skip what cannot reach their rows: whatever the rows, cut anywhere, they add up to
+// the frame of one renderer.
+TEST(BandPainter, BandsOfAnyHeightAddUpToTheDirectFrame) {
+  auto direct = Texture::create(W, H);
+  Renderer whole(*direct, 2);
+  drawBusyFrame(whole);
+  DrawList list;
+  Renderer recorder(*Texture::create(W, H), 2);
+  recorder.recordInto(&list);
+  drawBusyFrame(recorder);
+  for (int rows : {1, 2, 3, 5, 8, 13, H - 1}) {
+    auto banded = Texture::create(W, H);
+    for (int y = 0; y < H; y += rows) {
+      Renderer band(*banded, 2, y, std::min(H, y + rows));
+      list.replay(band);
+    }
+    EXPECT_TRUE(samePixels(*banded, *direct)) << rows << " rows a band";
+  }
+}
+
+// Frames of other heights, and so other band counts, follow one another on the same workers.
+TEST(BandPainter, FramesOfChangingHeightsEachComeOutWhole) {
+  DrawList list;
+  Renderer recorder(*Texture::create(W, H), 2);
+  recorder.recordInto(&list);
+  drawBusyFrame(recorder);
+  const int heights[] = {H, 9, 230};
+  TexturePtr expected[3];
+  for (int i = 0; i < 3; ++i) {
+    expected[i] = Texture::create(W, heights[i]);
+    Renderer r(*expected[i], 2);
+    list.replay(r);
+  }
+  BandPainter painter(4);
+  EXPECT_EQ(painter.bandsFor(9), 1);
+  EXPECT_EQ(painter.bandsFor(230), 16);
+  for (int frame = 0; frame < 60; ++frame) {
+    const int i = frame % 3;
+    if (frame % 2) painter.prepare();
+    auto target = Texture::create(W, heights[i]);
+    painter.paint(list, *target, 2);
+    ASSERT_EQ(std::memcmp(target->data(), expected[i]->data(), size_t(W) * heights[i] * 4), 0)
+        << "frame " << frame << ", " << heights[i] << " rows";
+  }
+}
+
 TEST(BandPainter, ABandRendererChangesOnlyItsOwnRows) {
   auto frame = Texture::create(W, H);
   std::fill(frame->data(), frame->data() + W * H, 0xdeadbeefu);
