@@ -1,5 +1,6 @@
 #include "app/FrameStep.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Clock.h"
@@ -8,6 +9,7 @@
 #include "app/SessionRecorder.h"
 #include "engine/BandPainter.h"
 #include "engine/Director.h"
+#include "engine/FrameDamage.h"
 #include "engine/Renderer.h"
 #include "engine/ScaleCache.h"
 #include "platform/Platform.h"
@@ -19,8 +21,66 @@ FrameProfile* _profile = nullptr;
 std::unique_ptr<engine::BandPainter> _bands;
 // Images that stay put from frame to frame are filtered once, not every frame.
 engine::ScaleCache _scaleCache;
+// The last shown frame's list: the next one draws only what differs from it.
+engine::FrameDamage _damage;
+bool _damageOn = true;
+std::function<void(const engine::DrawList&, const engine::Texture&)> _observer;
 SessionRecorder* _recorder = nullptr;
+
+// Draws the running scene into the texture; a shown frame, when damage is on, only what changed since
+// the last frame drawn into it. Returns the pixels that may have changed.
+engine::PixelBox drawInto(engine::Texture& texture, bool shown) {
+  const bool damage = shown && _damageOn;
+  auto& director = engine::Director::getInstance();
+  const float ppp = director.getContentScaleFactor();
+  engine::Renderer renderer(texture, ppp);
+  // The tree is walked once, here; the list is drawn after, by this renderer or in bands (whose
+  // workers get up meanwhile).
+  if (_bands) _bands->prepare();
+  engine::DrawList list;
+  renderer.recordInto(&list);
+  director.drawScene(renderer);
+  renderer.recordInto(nullptr);
+  engine::FrameDamage::Plan plan;
+  if (damage) {
+    plan = _damage.plan(list, texture, ppp);
+  } else {
+    _damage.forget();
+  }
+  engine::PixelBox changed{0, 0, texture.getPixelsWide(), texture.getPixelsHigh()};
+  if (!plan.whole) {
+    changed = {};
+    for (const engine::PixelBox& b : plan.boxes)
+      changed = changed.empty() ? b
+                                : engine::PixelBox{std::min(changed.x0, b.x0), std::min(changed.y0, b.y0),
+                                                   std::max(changed.x1, b.x1), std::max(changed.y1, b.y1)};
+  }
+  // Nothing changed: nothing is drawn, and the cache's frame goes on, so its layers stay.
+  if (!changed.empty()) {
+    const std::vector<engine::PixelBox>* limits = plan.whole ? nullptr : &plan.boxes;
+    if (_bands) {
+      _bands->paint(list, texture, ppp, &_scaleCache, limits);
+    } else {
+      renderer.useCache(&_scaleCache);
+      if (limits) renderer.limitTo(*limits);
+      list.replay(renderer);
+    }
+    _scaleCache.endFrame();
+  }
+  if (shown && _observer) _observer(list, texture);
+  if (damage) _damage.keep(std::move(list), texture, ppp);
+  return changed;
+}
 }  // namespace
+
+void setFrameDamage(bool on) {
+  _damageOn = on;
+  _damage.forget();
+}
+
+void setShownFrameObserver(std::function<void(const engine::DrawList&, const engine::Texture&)> observer) {
+  _observer = std::move(observer);
+}
 
 void setDrawingThreads(int threads) {
   _bands = threads > 1 ? std::make_unique<engine::BandPainter>(threads) : nullptr;
@@ -58,33 +118,15 @@ engine::TexturePtr drawFrame() {
   return texture;
 }
 
-void drawFrameInto(engine::Texture& texture) {
-  auto& director = engine::Director::getInstance();
-  const float ppp = director.getContentScaleFactor();
-  engine::Renderer renderer(texture, ppp);
-  if (!_bands) {
-    renderer.useCache(&_scaleCache);
-    director.drawScene(renderer);
-    _scaleCache.endFrame();
-    return;
-  }
-  // The tree is walked once, here; the bands only composite what the walk recorded. The workers get
-  // up meanwhile.
-  _bands->prepare();
-  engine::DrawList list;
-  renderer.recordInto(&list);
-  director.drawScene(renderer);
-  renderer.recordInto(nullptr);
-  _bands->paint(list, texture, ppp, &_scaleCache);
-  _scaleCache.endFrame();
-}
+void drawFrameInto(engine::Texture& texture) { drawInto(texture, false); }
 
 const engine::ScaleCache& frameCache() { return _scaleCache; }
 
-void drawShownFrame(engine::Texture& texture) {
+engine::PixelBox drawShownFrame(engine::Texture& texture) {
   const Stopwatch watch;
-  drawFrameInto(texture);
+  const engine::PixelBox changed = drawInto(texture, true);
   if (_profile) _profile->rendered(watch.elapsedUs());
+  return changed;
 }
 
 }  // namespace app

@@ -3,7 +3,10 @@
 // platform has delivered, then the director's step (timers, delayed calls, ticks, actions, a pending scene
 // change). Drawing is left to the caller.
 
+#include <functional>
+
 #include "app/TouchFrames.h"
+#include "engine/DrawList.h"
 #include "engine/ScaleCache.h"
 #include "engine/Texture.h"
 
@@ -18,13 +21,19 @@ class HostKeys;
 // the same frame whoever fetches it and however fast.
 void runFrame(const FrameInput& input, HostKeys* keys = nullptr, void (*afterInput)() = nullptr);
 
-// Draws the running scene into a texture of the frame's pixel size.
+// Draws the running scene whole into a texture of the frame's pixel size.
 engine::TexturePtr drawFrame();
 // The same into a texture the caller keeps.
 void drawFrameInto(engine::Texture& texture);
-// Draws the frame that is shown (the window's, or every frame of a profiled headless run); the
-// profile, when there is one, times it. Shots use drawFrame() and are not timed.
-void drawShownFrame(engine::Texture& texture);
+// Draws the frame that is shown (the window's, or every frame of a profiled headless run) into the
+// texture that keeps it: only what changed since the last frame drawn into it, unless frame damage is
+// off. The profile, when there is one, times it. Shots use drawFrame() and are not timed. Returns the
+// pixels that may have changed.
+engine::PixelBox drawShownFrame(engine::Texture& texture);
+// Frame damage on (the default) or off: off, every shown frame is drawn whole. The pixels are the same.
+void setFrameDamage(bool on);
+// While set, called after every shown frame with its draw list and the texture that shows it.
+void setShownFrameObserver(std::function<void(const engine::DrawList&, const engine::Texture&)> observer);
 
 // The filtered images kept from the last frame drawn (a copy draws the next frame as the game would).
 const engine::ScaleCache& frameCache();

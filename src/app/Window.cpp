@@ -73,8 +73,14 @@ struct Window::Impl {
   }
 
   void present() {
-    drawShownFrame(*picture);
-    SDL_UpdateTexture(streaming, nullptr, picture->data(), picture->strideBytes());
+    // Only the rows that may have changed are uploaded; the streaming texture keeps the others.
+    const engine::PixelBox changed = drawShownFrame(*picture);
+    if (!changed.empty()) {
+      const engine::Texture& shown = *picture;
+      const SDL_Rect rows{0, changed.y0, shown.getPixelsWide(), changed.y1 - changed.y0};
+      SDL_UpdateTexture(streaming, &rows, shown.data() + static_cast<size_t>(changed.y0) * shown.getPixelsWide(),
+                        shown.strideBytes());
+    }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     const FramePlacement p = fitFrame(frame.pixelsWide, frame.pixelsHigh, ow, oh);

@@ -47,6 +47,7 @@ struct BandPainter::Impl {
   Texture* target = nullptr;
   float ppp = 1;
   ScaleCache* cache = nullptr;
+  const std::vector<PixelBox>* damage = nullptr;
 
   // The frame's number (high 32 bits), the next band to take and the frame's bands (16 bits each),
   // so that a thread that wakes late never takes a band of a later frame for its own.
@@ -98,6 +99,7 @@ struct BandPainter::Impl {
       const int h = target->getPixelsHigh();
       Renderer renderer(*target, ppp, h * t.band / t.bands, h * (t.band + 1) / t.bands);
       renderer.useCache(cache);
+      if (damage) renderer.limitTo(*damage);
       list->replay(renderer);
       // The frame's fields may change as soon as its last band is counted: nothing is read after.
       if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == t.bands) {
@@ -141,13 +143,15 @@ void BandPainter::prepare() {
   if (_impl->threads > 1) _impl->call();
 }
 
-void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPoint, ScaleCache* cache) {
+void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPoint, ScaleCache* cache,
+                        const std::vector<PixelBox>* damage) {
   Impl& s = *_impl;
   target.paintedAll();  // bands do not report what they change
   s.list = &list;
   s.target = &target;
   s.ppp = pixelsPerPoint;
   s.cache = cache;
+  s.damage = damage;
   const int bands = bandsFor(target.getPixelsHigh());
   s.finished.store(0, std::memory_order_relaxed);
   const uint64_t number = s.frame.load(std::memory_order_relaxed) + 1;

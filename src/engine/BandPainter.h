@@ -8,6 +8,7 @@
 // others instead of holding the frame up.
 
 #include <memory>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/ScaleCache.h"
@@ -28,8 +29,10 @@ class BandPainter {
   int bandsFor(int rows) const;
   // A frame is on its way: sleeping workers get up now, so that they are awake when it comes.
   void prepare();
-  // Every band draws through the cache when one is given (the caller ends its frame).
-  void paint(const DrawList& list, Texture& target, float pixelsPerPoint, ScaleCache* cache = nullptr);
+  // Every band draws through the cache when one is given (the caller ends its frame), and only inside
+  // the damage boxes when they are given.
+  void paint(const DrawList& list, Texture& target, float pixelsPerPoint, ScaleCache* cache = nullptr,
+             const std::vector<PixelBox>* damage = nullptr);
 
  private:
   struct Impl;

@@ -23,6 +23,15 @@ struct DrawCommand {
   Color3B tint;                 // Texture
   Color4B color;                // Clear, Fill
   BlendFunc blend;              // Texture
+  uint64_t textureChanges = 0;  // Texture: the texture's change count when recorded
+
+  // The same drawing: equal fields and the same texture object with the same pixels. (A recorded
+  // texture is held by the list, so its address names it for as long as the list lives.)
+  bool operator==(const DrawCommand& o) const {
+    return kind == o.kind && texture == o.texture && textureChanges == o.textureChanges && rect == o.rect &&
+           size == o.size && nodeToWorld == o.nodeToWorld && opacity == o.opacity && tint == o.tint &&
+           color == o.color && blend == o.blend;
+  }
 };
 
 class DrawList {
@@ -30,6 +39,7 @@ class DrawList {
   const std::vector<DrawCommand>& commands() const { return _commands; }
   void add(DrawCommand command) { _commands.push_back(std::move(command)); }
   void clear() { _commands.clear(); }
+  bool empty() const { return _commands.empty(); }
   // Draws every command, in order, through the renderer.
   void replay(Renderer& renderer) const;
 

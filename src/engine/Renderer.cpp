@@ -125,20 +125,27 @@ struct Renderer::Impl {
   std::vector<_Box> clips;
   // World points (y up) to target pixels (y down).
   _Mat device;
-  // What this renderer may change: the whole target, or its band.
+  // What this renderer may change: the whole target, or its band, within the damage when limited.
   _Box full{};
   _Box target{};
+  // The band's rows: a new kept layer is filled over all of them, so that a limited frame settles it too.
+  int rowsBegin = 0, rowsEnd = 0;
   ScaleCache* cache = nullptr;
   bool band = false;
+  // The only pixels drawn (a frame's damage), when not empty; `damage` is their region.
+  std::vector<_Box> limits;
+  pixman_region32_t damage;
   // Its own image over the target's pixels, so that bands on other threads keep their own clips.
   pixman_image_t* dst = nullptr;
   DrawList* recording = nullptr;
 
+  Impl() { pixman_region32_init(&damage); }
   ~Impl() {
     if (dst) pixman_image_unref(dst);
+    pixman_region32_fini(&damage);
   }
   void applyClip(pixman_image_t* dst) const {
-    if (clips.empty() && !band) {
+    if (clips.empty() && !band && limits.empty()) {
       pixman_image_set_clip_region32(dst, nullptr);
       return;
     }
@@ -146,6 +153,7 @@ struct Renderer::Impl {
     pixman_region32_t region;
     pixman_region32_init_rect(&region, b.x0, b.y0, static_cast<unsigned>(std::max(0, b.x1 - b.x0)),
                               static_cast<unsigned>(std::max(0, b.y1 - b.y0)));
+    if (!limits.empty()) pixman_region32_intersect(&region, &region, &damage);
     pixman_image_set_clip_region32(dst, &region);
     pixman_region32_fini(&region);
   }
@@ -157,7 +165,7 @@ struct Renderer::Impl {
   // Filters this renderer's rows of the layer that no one has filled yet.
   template <class MakeSource>
   void fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource) const {
-    const int r0 = std::max(area.y0, full.y0) - area.y0, r1 = std::min(area.y1, full.y1) - area.y0;
+    const int r0 = std::max(area.y0, rowsBegin) - area.y0, r1 = std::min(area.y1, rowsEnd) - area.y0;
     _Image src, out;
     for (int y = r0; y < r1;) {
       if (layer.rowFilled[y]) {
@@ -204,7 +212,7 @@ struct Renderer::Impl {
   // Tells the target what a draw may have changed. Bands run at once on several threads, so they
   // leave that to whoever runs them.
   void changed(Texture& target, const _Box& b) const {
-    if (!band) target.painted(b.x0, b.y0, b.x1, b.y1);
+    if (!band && !b.empty()) target.painted(b.x0, b.y0, b.x1, b.y1);
   }
 };
 
@@ -218,6 +226,7 @@ Renderer::Renderer(Texture& target, float pixelsPerPoint, int rowBegin, int rowE
   rowBegin = std::clamp(rowBegin, 0, h);
   rowEnd = std::clamp(rowEnd, rowBegin, h);
   _impl->full = {0, rowBegin, w, rowEnd};
+  _impl->rowsBegin = rowBegin, _impl->rowsEnd = rowEnd;
   _impl->target = {0, 0, w, h};
   _impl->band = rowBegin > 0 || rowEnd < h;
   if (w > 0 && h > 0)
@@ -227,6 +236,73 @@ Renderer::Renderer(Texture& target, float pixelsPerPoint, int rowBegin, int rowE
 void Renderer::recordInto(DrawList* list) { _impl->recording = list; }
 
 void Renderer::useCache(ScaleCache* cache) { _impl->cache = cache; }
+
+void Renderer::limitTo(const std::vector<PixelBox>& boxes) {
+  Impl& s = *_impl;
+  const _Box band{0, s.rowsBegin, s.target.x1, s.rowsEnd};
+  s.limits.clear();
+  _Box reach{0, 0, 0, 0};
+  for (const PixelBox& b : boxes) {
+    const _Box box = _Box{b.x0, b.y0, b.x1, b.y1}.intersect(band);
+    if (box.empty()) continue;
+    reach = s.limits.empty() ? box
+                             : _Box{std::min(reach.x0, box.x0), std::min(reach.y0, box.y0),
+                                    std::max(reach.x1, box.x1), std::max(reach.y1, box.y1)};
+    s.limits.push_back(box);
+  }
+  // Nothing to draw is a limit too: an empty box, so that every draw leaves the target alone.
+  s.full = s.limits.empty() ? _Box{0, 0, 0, 0} : reach;
+  if (s.limits.empty()) s.limits.push_back({0, 0, 0, 0});
+  std::vector<pixman_box32_t> rects;
+  for (const _Box& b : s.limits) rects.push_back({b.x0, b.y0, b.x1, b.y1});
+  pixman_region32_fini(&s.damage);
+  pixman_region32_init_rects(&s.damage, rects.data(), static_cast<int>(rects.size()));
+}
+
+PixelBox Renderer::clipPixels(const Rect& world, float pixelsPerPoint, int targetHigh) {
+  const _Mat device{pixelsPerPoint, 0, 0, -pixelsPerPoint, 0, static_cast<double>(targetHigh)};
+  double x0, y0, x1, y1;
+  device.apply(world.minX(), world.minY(), x0, y0);
+  device.apply(world.maxX(), world.maxY(), x1, y1);
+  const _Box b = _roundedBox(x0, y0, x1, y1);
+  return {b.x0, b.y0, b.x1, b.y1};
+}
+
+PixelBox Renderer::reach(const DrawCommand& c, float pixelsPerPoint, int targetWide, int targetHigh) {
+  const _Box all{0, 0, targetWide, targetHigh};
+  const _Mat device{pixelsPerPoint, 0, 0, -pixelsPerPoint, 0, static_cast<double>(targetHigh)};
+  _Box box{0, 0, 0, 0};
+  switch (c.kind) {
+    case DrawCommand::Kind::Clear:
+      box = all;
+      break;
+    case DrawCommand::Kind::Texture: {
+      // The source rectangle's whole pixels (padded ones included), mapped as drawTexture maps them.
+      const double sx = c.rect.origin.x, sy = c.rect.origin.y, sw = c.rect.size.width, sh = c.rect.size.height;
+      const double wp = c.size.width, hp = c.size.height;
+      if (!c.texture || sw <= 0 || sh <= 0 || wp <= 0 || hp <= 0) break;
+      const double fx0 = std::floor(sx + 1e-6), fy0 = std::floor(sy + 1e-6);
+      const double fx1 = std::ceil(sx + sw - 1e-6), fy1 = std::ceil(sy + sh - 1e-6);
+      const _Mat toNode{wp / sw, 0, 0, -hp / sh, (fx0 - sx) * wp / sw, hp - (fy0 - sy) * hp / sh};
+      const _Mat m = device * _Mat::from(c.nodeToWorld) * toNode;
+      if (std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty)) box = _bounds(m, fx1 - fx0, fy1 - fy0);
+      break;
+    }
+    case DrawCommand::Kind::Fill: {
+      const _Mat m = device * _Mat::from(c.nodeToWorld) * _Mat{1, 0, 0, 1, c.rect.origin.x, c.rect.origin.y};
+      if (std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty))
+        box = _bounds(m, c.rect.size.width, c.rect.size.height);
+      break;
+    }
+    case DrawCommand::Kind::PushClip:
+    case DrawCommand::Kind::PopClip:
+      break;
+  }
+  if (box.empty()) return {};
+  // A pixel of margin: rounding to whole pixels and filtering never reach past it.
+  box = _Box{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1}.intersect(all);
+  return box.empty() ? PixelBox{} : PixelBox{box.x0, box.y0, box.x1, box.y1};
+}
 
 Renderer::~Renderer() {
   auto& s = _currentStack();
@@ -248,8 +324,15 @@ void Renderer::clear(Color4B color) {
   const uint32_t word = (a << 24) | (pm(color.r) << 16) | (pm(color.g) << 8) | pm(color.b);
   const size_t w = static_cast<size_t>(_target.getPixelsWide());
   uint32_t* p = _target.pixelsToPaint();
-  std::fill(p + w * _impl->full.y0, p + w * _impl->full.y1, word);
-  if (!_impl->band) _target.filled(word == 0);
+  if (_impl->limits.empty()) {
+    std::fill(p + w * _impl->full.y0, p + w * _impl->full.y1, word);
+    if (!_impl->band) _target.filled(word == 0);
+    return;
+  }
+  for (const _Box& b : _impl->limits) {
+    for (int y = b.y0; y < b.y1; ++y) std::fill(p + w * y + b.x0, p + w * y + b.x1, word);
+    _impl->changed(_target, b);
+  }
 }
 
 void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Size sizePoints,
@@ -258,6 +341,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     DrawCommand c;
     c.kind = DrawCommand::Kind::Texture;
     c.texture = texture.shared_from_this();
+    c.textureChanges = texture.changes();
     c.rect = sourcePixels;
     c.size = sizePoints;
     c.nodeToWorld = nodeToWorld;
@@ -476,10 +560,8 @@ void Renderer::pushClip(const Rect& world) {
     _impl->recording->add(std::move(c));
     return;
   }
-  double x0, y0, x1, y1;
-  _impl->device.apply(world.minX(), world.minY(), x0, y0);
-  _impl->device.apply(world.maxX(), world.maxY(), x1, y1);
-  _Box box = _roundedBox(x0, y0, x1, y1);
+  const PixelBox pixels = clipPixels(world, _ppp, _target.getPixelsHigh());
+  _Box box{pixels.x0, pixels.y0, pixels.x1, pixels.y1};
   if (!_impl->clips.empty()) box = box.intersect(_impl->clips.back());
   if (box.empty()) box = {0, 0, 0, 0};
   _impl->clips.push_back(box);

@@ -33,6 +33,14 @@ class Renderer {
   // Filtered images that stay put are kept in the cache and composited from it (nullptr: none). The
   // owner ends the cache's frame after each frame.
   void useCache(ScaleCache* cache);
+  // From now on only the pixels inside these boxes are drawn (a frame's damage; none: nothing is).
+  // Each pixel drawn comes out as an unlimited renderer would draw it.
+  void limitTo(const std::vector<PixelBox>& boxes);
+
+  // The pixels a command may change on a target of that size, before clips (none for clips).
+  static PixelBox reach(const DrawCommand& command, float pixelsPerPoint, int targetWide, int targetHigh);
+  // The pixels that a clip to the world rectangle keeps, before it meets the clips around it.
+  static PixelBox clipPixels(const Rect& world, float pixelsPerPoint, int targetHigh);
 
   Texture& target() { return _target; }
   float pixelsPerPoint() const { return _ppp; }
