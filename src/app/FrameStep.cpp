@@ -5,6 +5,7 @@
 
 #include "app/Clock.h"
 #include "app/FrameProfile.h"
+#include "app/FreedMemory.h"
 #include "app/HostKeys.h"
 #include "app/SessionRecorder.h"
 #include "engine/BandPainter.h"
@@ -26,6 +27,7 @@ engine::FrameDamage _damage;
 bool _damageOn = true;
 std::function<void(const engine::DrawList&, const engine::Texture&)> _observer;
 SessionRecorder* _recorder = nullptr;
+std::weak_ptr<engine::Scene> _lastScene;
 
 // Draws the running scene into the texture; a shown frame, when damage is on, only what changed since
 // the last frame drawn into it. Returns the pixels that may have changed.
@@ -105,6 +107,11 @@ void runFrame(const FrameInput& input, HostKeys* keys, void (*afterInput)()) {
   if (afterInput) afterInput();
   platform::deliverPendingCallbacks();
   director.step(FRAME_SECONDS);
+  // The old scene is gone: what it freed goes back to the system in this frame, which may be long.
+  if (auto running = director.getRunningScenePtr(); running != _lastScene.lock()) {
+    _lastScene = running;
+    returnFreedMemory();
+  }
   if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());
   if (_recorder) _recorder->frame(input);
 }
