@@ -5,6 +5,10 @@
 // llvmpipe under a display or offscreen), SDL2's OpenGL renderer is timed as well, on notes after the
 // table.
 //
+// Ours draws a frame as the game does: into the pixels of the frame before it, only where its draw list
+// differs from that frame's, through the cache the game kept. What the whole frame costs ours is said
+// on standard error.
+//
 // One line a frame: NAME<TAB>OURS_MS<TAB>SDL_SOFTWARE_MS<TAB>RATIO (medians of repeated runs), then
 // "min ratio R". What the peer cannot draw is counted and left out of its work, and said on standard
 // error: its blend modes have no IN or OUT_REVERSE, its copies no skew, and it composites straight
@@ -31,6 +35,7 @@
 #include "app/HostScriptActions.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
+#include "engine/FrameDamage.h"
 #include "engine/Renderer.h"
 #include "engine/ScaleCache.h"
 
@@ -46,6 +51,9 @@ struct Recorded {
   // The filtered images the game kept when the frame was shot: ours draws the frame as the game would
   // draw the next one.
   std::shared_ptr<const engine::ScaleCache> cache;
+  // The frame shown before it: its list and pixels, which the game draws this one over.
+  engine::DrawList lastList;
+  std::shared_ptr<const std::vector<uint32_t>> lastPixels;
   int width = 0, height = 0;
   float ppp = 1;
 };
@@ -53,7 +61,17 @@ struct Recorded {
 // Instead of writing a picture, a script's shot keeps the frame's draw calls under the shot's name.
 class RecordingActions : public app::HostScriptActions {
  public:
-  explicit RecordingActions(std::string prefix) : _prefix(std::move(prefix)) {}
+  // The last two shown frames are kept: a shot comes between frames, so the last shown one is the
+  // shot's own frame, and the one before it is where the game started drawing it.
+  explicit RecordingActions(std::string prefix) : _prefix(std::move(prefix)) {
+    app::setShownFrameObserver([this](const engine::DrawList& list, const engine::Texture& shown) {
+      _before = std::move(_last);
+      _last.list = list;
+      _last.pixels = std::make_shared<const std::vector<uint32_t>>(
+          shown.data(), shown.data() + size_t(shown.getPixelsWide()) * shown.getPixelsHigh());
+    });
+  }
+  ~RecordingActions() override { app::setShownFrameObserver(nullptr); }
   std::string shot(const std::string& path) override {
     auto& director = engine::Director::getInstance();
     const engine::Size size = director.getFrameSize();
@@ -67,13 +85,20 @@ class RecordingActions : public app::HostScriptActions {
     renderer.recordInto(&r.list);
     director.drawScene(renderer);
     r.cache = std::make_shared<const engine::ScaleCache>(app::frameCache());
+    r.lastList = _before.list;
+    r.lastPixels = _before.pixels;
     frames.push_back(std::move(r));
     return "";
   }
   std::vector<Recorded> frames;
 
  private:
+  struct Shown {
+    engine::DrawList list;
+    std::shared_ptr<const std::vector<uint32_t>> pixels;
+  };
   std::string _prefix;
+  Shown _last, _before;
 };
 
 struct Scenario {
@@ -266,7 +291,7 @@ class SdlPeer {
 // --- measuring -----------------------------------------------------------------------------------------
 
 // Each repetition starts from the game's own cache as it was, so a moving figure is never found kept.
-double oursMs(const Recorded& frame) {
+double wholeMs(const Recorded& frame, engine::TexturePtr* drawn = nullptr) {
   auto target = engine::Texture::create(frame.width, frame.height);
   std::vector<double> times;
   for (int i = 0; i <= REPEATS; ++i) {
@@ -276,7 +301,50 @@ double oursMs(const Recorded& frame) {
     const double ms = timeMs([&] { frame.list.replay(renderer); });
     if (i > 0) times.push_back(ms);  // the first one warms
   }
+  if (drawn) *drawn = target;
   return medianOf(times);
+}
+
+struct Damaged {
+  double ms = 0, share = 0;
+  size_t boxes = 0;
+  bool whole = true, same = true;
+};
+
+// As the game draws it: over the last frame's pixels, only where the lists differ (the comparison is
+// timed too), and it must come out as the whole frame.
+Damaged damagedMs(const Recorded& frame, const engine::Texture& whole) {
+  Damaged d;
+  if (!frame.lastPixels || frame.lastPixels->size() != size_t(frame.width) * frame.height) {
+    d.ms = wholeMs(frame);
+    return d;
+  }
+  auto target = engine::Texture::create(frame.width, frame.height);
+  std::vector<double> times;
+  for (int i = 0; i <= REPEATS; ++i) {
+    std::copy(frame.lastPixels->begin(), frame.lastPixels->end(), target->data());
+    engine::FrameDamage damage;
+    damage.keep(frame.lastList, *target, frame.ppp);
+    engine::ScaleCache cache(*frame.cache);
+    engine::FrameDamage::Plan plan;
+    const double ms = timeMs([&] {
+      plan = damage.plan(frame.list, *target, frame.ppp);
+      if (!plan.whole && plan.boxes.empty()) return;
+      engine::Renderer renderer(*target, frame.ppp);
+      renderer.useCache(&cache);
+      if (!plan.whole) renderer.limitTo(plan.boxes);
+      frame.list.replay(renderer);
+    });
+    if (i > 0) times.push_back(ms);
+    d.whole = plan.whole;
+    d.boxes = plan.boxes.size();
+    double area = 0;
+    for (const auto& b : plan.boxes) area += double(b.x1 - b.x0) * (b.y1 - b.y0);
+    d.share = plan.whole ? 1 : area / (double(frame.width) * frame.height);
+  }
+  d.ms = medianOf(times);
+  d.same = std::equal(target->data(), target->data() + size_t(frame.width) * frame.height, whole.data());
+  return d;
 }
 
 double softwareMs(const Recorded& frame, PeerCounts& counts) {
@@ -400,12 +468,24 @@ int measureDevice(const std::string& device, const fs::path& work, int ratioOut)
   double minRatio = 1e9;
   for (const Recorded& frame : frames) {
     PeerCounts counts;
-    const double ours = oursMs(frame);
+    engine::TexturePtr whole;
+    const double wholeFrame = wholeMs(frame, &whole);
+    const Damaged damaged = damagedMs(frame, *whole);
+    const double ours = damaged.ms;
     const double software = softwareMs(frame, counts);
     const double ratio = ours > 0 ? software / ours : 0;
     minRatio = std::min(minRatio, ratio);
     std::printf("%s\t%.3f\t%.3f\t%.2f\n", frame.name.c_str(), ours, software, ratio);
     std::fflush(stdout);
+    std::fprintf(stderr, "peer_bench: %s: whole frame %.3f ms (ratio %.2f); damage %s\n", frame.name.c_str(),
+                 wholeFrame, wholeFrame > 0 ? software / wholeFrame : 0,
+                 damaged.whole ? "whole"
+                               : (std::to_string(damaged.boxes) + " boxes, " +
+                                  std::to_string(int(std::lround(damaged.share * 100))) + " % of the frame")
+                                     .c_str());
+    if (!damaged.same)
+      std::fprintf(stderr, "peer_bench: %s: drawn by its damage, the frame differs from the whole frame\n",
+                   frame.name.c_str());
     if (counts.omitted)
       std::fprintf(stderr, "peer_bench: %s: the peer left out %d of %d draws it cannot do\n",
                    frame.name.c_str(), counts.omitted, counts.omitted + counts.drawn);

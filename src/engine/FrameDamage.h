@@ -22,8 +22,8 @@ namespace engine {
 
 class FrameDamage {
  public:
-  // A few boxes: every drawing is clipped to all of them, so many boxes cost more than they save.
-  static constexpr size_t MAX_BOXES = 16;
+  // Enough boxes for scattered sparkles to stay small; every drawing is clipped to all of them.
+  static constexpr size_t MAX_BOXES = 64;
 
   // What to draw of the next frame: all of it, or only the boxes (none: nothing changed).
   struct Plan {

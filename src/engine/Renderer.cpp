@@ -159,8 +159,9 @@ struct Renderer::Impl {
   }
   _Box visible() const { return clips.empty() ? full : full.intersect(clips.back()); }
   // Whether a drawing within these device bounds may reach this renderer's rows (with a pixel to
-  // spare): a band skips the drawings of other bands before it makes any image for them.
-  bool reaches(const _Box& b) const { return b.y1 + 1 > full.y0 && b.y0 - 1 < full.y1; }
+  // spare): a band skips the drawings of other bands before it makes any image for them. Drawings
+  // outside a frame's damage go on, so that the filtered images they keep are kept.
+  bool reaches(const _Box& b) const { return b.y1 + 1 > rowsBegin && b.y0 - 1 < rowsEnd; }
 
   // Filters this renderer's rows of the layer that no one has filled yet.
   template <class MakeSource>
