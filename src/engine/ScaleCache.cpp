@@ -9,6 +9,9 @@ namespace {
 
 // Drawings that move every frame (particles) are noted each time; a bound keeps that list short.
 constexpr size_t MAX_SEEN = 64;
+// Frames a let-go layer's buffer waits for a new layer: longer than a loading screen, so that a scene's
+// first layers take over the last scene's.
+constexpr uint64_t SPARE_FRAMES = 90;
 
 // The opaque rectangle of a settled layer: its rows and columns of whole coverage, found once. Filtered
 // edges are partly transparent, so it is the layer shrunk by its soft border when the image is opaque.
@@ -37,7 +40,7 @@ void _findOpaque(ScaleCache::Layer& layer) {
   layer.opaqueX0 = x0, layer.opaqueY0 = y0, layer.opaqueX1 = x1, layer.opaqueY1 = y1;
 }
 
-size_t _layerBytes(const ScaleCache::Layer& layer) { return static_cast<size_t>(layer.width) * layer.height * 4; }
+size_t _layerBytes(const ScaleCache::Layer& layer) { return layer.capacity * 4; }
 
 }  // namespace
 
@@ -87,17 +90,28 @@ std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture
   // figure that moves every other frame, or stops for one, is not).
   if (++seen->frames < 3) return nullptr;
   const int w = key.x1 - key.x0, h = key.y1 - key.y0;
-  const size_t size = static_cast<size_t>(w) * h * 4;
-  if (w <= 0 || h <= 0 || _bytes + size > _cap) return nullptr;
+  if (w <= 0 || h <= 0) return nullptr;
+  const size_t count = static_cast<size_t>(w) * h;
+  size_t capacity = count;
+  std::shared_ptr<uint32_t[]> pixels = _takeSpare(count, capacity);
+  if (!pixels) {
+    if (_bytes + count * 4 > _cap) return nullptr;
+    while (_bytes + _spareBytes + count * 4 > _cap) {
+      _spareBytes -= _spares.front().capacity * 4;
+      _spares.erase(_spares.begin());
+    }
+    pixels = std::shared_ptr<uint32_t[]>(new uint32_t[count]);
+  }
   auto layer = std::make_shared<Layer>();
   layer->key = key;
   layer->texture = texture.weak_from_this();
   layer->width = w;
   layer->height = h;
-  layer->pixels = std::shared_ptr<uint32_t[]>(new uint32_t[static_cast<size_t>(w) * h]);
+  layer->pixels = std::move(pixels);
+  layer->capacity = capacity;
   layer->rowFilled.assign(static_cast<size_t>(h), 0);
   layer->lastFrame = _frame;
-  _bytes += size;
+  _bytes += _layerBytes(*layer);
   _layers.push_back(layer);
   _seen.erase(seen);
   return layer;
@@ -112,23 +126,57 @@ void ScaleCache::endFrame() {
       _findOpaque(*layer);
       layer->settled = true;
     }
-    if (!keep) _bytes -= _layerBytes(*layer);
+    if (!keep) _letGo(*layer);
     return !keep;
+  });
+  std::erase_if(_spares, [&](const Spare& spare) {
+    const bool old = spare.frame + SPARE_FRAMES < _frame;
+    if (old) _spareBytes -= spare.capacity * 4;
+    return old;
   });
   std::erase_if(_seen, [&](const Seen& s) { return s.frame != _frame || s.texture.expired(); });
   ++_frame;
+}
+
+// The smallest spare buffer that holds `pixels` and wastes less than a third of itself.
+std::shared_ptr<uint32_t[]> ScaleCache::_takeSpare(size_t pixels, size_t& capacity) {
+  auto best = _spares.end();
+  for (auto s = _spares.begin(); s != _spares.end(); ++s)
+    if (s->capacity >= pixels && s->capacity <= pixels + pixels / 2 &&
+        (best == _spares.end() || s->capacity < best->capacity))
+      best = s;
+  if (best == _spares.end()) return nullptr;
+  std::shared_ptr<uint32_t[]> taken = std::move(best->pixels);
+  capacity = best->capacity;
+  _spareBytes -= capacity * 4;
+  _spares.erase(best);
+  return taken;
+}
+
+// A layer's buffer becomes a spare, unless a copy of the cache still draws from it.
+void ScaleCache::_letGo(Layer& layer) {
+  _bytes -= _layerBytes(layer);
+  if (layer.pixels.use_count() != 1) return;
+  _spares.push_back({std::move(layer.pixels), layer.capacity, _frame});
+  _spareBytes += layer.capacity * 4;
 }
 
 void ScaleCache::clear() {
   std::lock_guard lock(_mutex);
   _layers.clear();
   _seen.clear();
-  _bytes = 0;
+  _spares.clear();
+  _bytes = _spareBytes = 0;
 }
 
 size_t ScaleCache::bytes() const {
   std::lock_guard lock(_mutex);
   return _bytes;
+}
+
+size_t ScaleCache::spareBytes() const {
+  std::lock_guard lock(_mutex);
+  return _spareBytes;
 }
 
 size_t ScaleCache::layers() const {

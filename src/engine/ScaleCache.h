@@ -6,7 +6,8 @@
 //
 // Bands of one frame drawn on several threads share a cache: each band fills the rows of a new layer
 // that it draws, so a layer is whole once every band has drawn it. Layers live while they are drawn in
-// every frame, within a byte cap.
+// every frame, within a byte cap. The pixels of layers let go wait a while for the next layers: fresh memory
+// is faulted in page by page, which costs a frame-sized layer several milliseconds.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,9 @@ class ScaleCache {
   // Ends a frame: layers not drawn in it are let go, layers made in it are settled.
   void endFrame();
   void clear();
+  // Bytes held by the layers, and by the buffers of layers let go lately; together within the cap.
   size_t bytes() const;
+  size_t spareBytes() const;
   size_t layers() const;
 
   // What a filtered drawing is made of: the source pixels, the compositor's own inverse transform (fixed
@@ -54,8 +57,10 @@ class ScaleCache {
     Key key;
     std::weak_ptr<const Texture> texture;
     int width = 0, height = 0;
-    // Shared with copies of the cache once settled; written only while being filled.
+    // Shared with copies of the cache once settled; written only while being filled. A buffer taken over
+    // from a layer let go may hold more than width x height pixels: `capacity`.
     std::shared_ptr<uint32_t[]> pixels;
+    size_t capacity = 0;
     // Rows already filled (bytes, not bits: bands write their own rows at the same time).
     std::vector<uint8_t> rowFilled;
     // Within the layer: the rectangle where every pixel is opaque, composited as a copy.
@@ -75,14 +80,22 @@ class ScaleCache {
     uint64_t frame = 0;
     int frames = 1;  // frames running it was drawn in
   };
+  struct Spare {
+    std::shared_ptr<uint32_t[]> pixels;
+    size_t capacity = 0;
+    uint64_t frame = 0;  // when its layer was let go
+  };
+  std::shared_ptr<uint32_t[]> _takeSpare(size_t pixels, size_t& capacity);
+  void _letGo(Layer& layer);
   static bool _same(const Key& key, const Texture& texture, const Key& k, const std::weak_ptr<const Texture>& t);
 
   mutable std::mutex _mutex;
   size_t _cap;
-  size_t _bytes = 0;
+  size_t _bytes = 0, _spareBytes = 0;
   uint64_t _frame = 1;
   std::vector<std::shared_ptr<Layer>> _layers;
   std::vector<Seen> _seen;
+  std::vector<Spare> _spares;  // oldest first
 };
 
 }  // namespace engine

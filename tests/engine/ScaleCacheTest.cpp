@@ -123,7 +123,7 @@ TEST(ScaleCache, KeepsNothingPastItsCapOrOfPixelsThatMayChange) {
     drawFrame(r, im, frame);
     small.endFrame();
     EXPECT_TRUE(samePixels(*t, *uncached(im, frame))) << "frame " << frame;
-    EXPECT_LE(small.bytes(), 200u * 1024);
+    EXPECT_LE(small.bytes() + small.spareBytes(), 200u * 1024);
   }
   EXPECT_GT(small.layers(), 0u);
   EXPECT_LT(small.layers(), 5u);
@@ -165,4 +165,61 @@ TEST(ScaleCache, ALayerThatOnlyOneBandFilledIsNeverShownWhole) {
     EXPECT_TRUE(samePixels(*t, *uncached(im, frame))) << "frame " << frame;
   }
   EXPECT_EQ(cache.layers(), 5u);
+}
+
+TEST(ScaleCache, ALayerLetGoLendsItsPixelsToTheNextLayerAndTheyAgeOut) {
+  const Images im;
+  const TexturePtr other = pattern(80, 60, 255);
+  std::fill(other->data(), other->data() + 80 * 20, argb(255, 0, 90, 200));
+  other->fixPixels();
+  ScaleCache cache(1 << 20);
+  auto frame = [&](const Texture* back) {
+    auto t = Texture::create(W, H);
+    Renderer r(*t, PPP);
+    r.useCache(&cache);
+    if (back)
+      r.drawTexture(*back, Rect(0, 0, 80, 60), Size(W / PPP, H / PPP), AffineTransform::identity(), 1,
+                    Color3B::white(), BlendFunc::alphaPremultiplied());
+    cache.endFrame();
+    EXPECT_LE(cache.bytes() + cache.spareBytes(), 1u << 20);
+    return t;
+  };
+  auto plain = [&](const Texture& back) {
+    auto t = Texture::create(W, H);
+    Renderer r(*t, PPP);
+    r.drawTexture(back, Rect(0, 0, 80, 60), Size(W / PPP, H / PPP), AffineTransform::identity(), 1,
+                  Color3B::white(), BlendFunc::alphaPremultiplied());
+    return t;
+  };
+  for (int i = 0; i < 3; ++i) frame(im.back.get());
+  const size_t layerBytes = cache.bytes();
+  ASSERT_EQ(cache.layers(), 1u);
+
+  // The next background takes the first one's buffer, and shows its own pixels, not the old ones.
+  for (int i = 0; i < 2; ++i) frame(other.get());
+  EXPECT_EQ(cache.layers(), 0u);
+  EXPECT_EQ(cache.spareBytes(), layerBytes);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(samePixels(*frame(other.get()), *plain(*other))) << i;
+  EXPECT_EQ(cache.layers(), 1u);
+  EXPECT_EQ(cache.bytes(), layerBytes);
+  EXPECT_EQ(cache.spareBytes(), 0u);
+
+  // A buffer a copy of the cache still draws from is not lent; a copy keeps drawing right.
+  ScaleCache copy(cache);
+  frame(nullptr);
+  EXPECT_EQ(cache.spareBytes(), 0u);
+  auto fromCopy = Texture::create(W, H);
+  Renderer r(*fromCopy, PPP);
+  r.useCache(&copy);
+  r.drawTexture(*other, Rect(0, 0, 80, 60), Size(W / PPP, H / PPP), AffineTransform::identity(), 1,
+                Color3B::white(), BlendFunc::alphaPremultiplied());
+  EXPECT_TRUE(samePixels(*fromCopy, *plain(*other)));
+
+  // Unclaimed, a spare goes after a while.
+  for (int i = 0; i < 3; ++i) frame(im.back.get());
+  frame(nullptr);
+  EXPECT_EQ(cache.spareBytes(), layerBytes);
+  for (int i = 0; i < 200 && cache.spareBytes(); ++i) frame(nullptr);
+  EXPECT_EQ(cache.spareBytes(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u);
 }
