@@ -26,6 +26,7 @@
 #include "engine/Director.h"
 #include "engine/Errors.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageWriter.h"
 #include "engine/Random.h"
 #include "menus/parental_gate.h"
 #include "platform/Platform.h"
@@ -178,6 +179,9 @@ int runHost(const std::vector<std::string>& args, HostScriptActions* givenAction
   platformOptions.catalogueURL = options.catalogueURL;
   platformOptions.window = window ? window->nativeHandle() : nullptr;
   platform::install(platformOptions);
+  // Photos are encoded off the game thread; the last one is whole before the run ends.
+  engine::ImageWriter::getInstance().setBackground(true);
+  const AtScopeEnd writing([] { engine::ImageWriter::getInstance().setBackground(false); });
   if (recording)
     platform::setDialogAnswerListener([&recorder](const std::string& button) { recorder.answered(button); });
 

@@ -5,12 +5,11 @@
 
 #include <string>
 
+#include "engine/ImageWriter.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 
 namespace engine {
-
-enum class ImageFormat { JPEG, PNG };
 
 class RenderTexture : public Node {
  public:

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "engine/ImageWriter.h"
+
 #include "platform/AudioBackend.h"
 #include "platform/AudioEngine.h"
 #include "platform/CallbackQueue.h"
@@ -40,9 +42,15 @@ void deliverPendingCallbacks() {
   CallbackQueue::getInstance().deliver();
 }
 
-bool hasRequestsInFlight() { return HttpClient::getInstance().hasRequestsInFlight(); }
+// A photo being written counts: the album's answer waits for it.
+bool hasRequestsInFlight() {
+  return HttpClient::getInstance().hasRequestsInFlight() || engine::ImageWriter::getInstance().busy();
+}
 
-void waitForRequests(double maxSeconds) { HttpClient::getInstance().waitForRequests(maxSeconds); }
+void waitForRequests(double maxSeconds) {
+  HttpClient::getInstance().waitForRequests(maxSeconds);
+  engine::ImageWriter::getInstance().wait();
+}
 
 void queueDialogAnswer(std::string button) { Dialogs::queueAnswer(std::move(button)); }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageWriter.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -133,14 +134,33 @@ void Utils::openURL(const std::string& url) { UrlOpener::open(url); }
 // The desktop has no store app: the rating page's address is refused like any store address.
 void Utils::rateUsGP() { UrlOpener::open("market://details?id=salon"); }
 
+namespace {
+
+const char* _albumEvent(bool ok) { return ok ? "saveToPhotosAlbumSuccess" : "saveToPhotosAlbumFailed"; }
+
+// Told with the answer, at the next frame, so that the trace is the same whether the picture was
+// written on the spot or behind the game (engine/ImageWriter), and in the browser.
+void _answer(const std::string& fullPath, bool ok, const Utils::PhotoCallback& callback) {
+  engine::trace("photo", {fullPath, ok ? "saved" : "failed"});
+  if (!ok) std::fprintf(stderr, "salon: cannot save %s to the photo album\n", fullPath.c_str());
+  if (callback) callback(_albumEvent(ok));
+}
+
+}  // namespace
+
 void Utils::saveToPhotosAlbum(const std::string& fullPath, PhotoCallback callback) {
-  auto saved = PhotoAlbum::save(fullPath);
-  engine::trace("photo", {fullPath, saved ? "saved" : "failed"});
-  if (!saved) std::fprintf(stderr, "salon: cannot save %s to the photo album\n", fullPath.c_str());
-  if (!callback) return;
-  CallbackQueue::getInstance().post([callback = std::move(callback), ok = saved.has_value()] {
-    callback(ok ? "saveToPhotosAlbumSuccess" : "saveToPhotosAlbumFailed");
-  });
+  auto& writer = engine::ImageWriter::getInstance();
+  if (writer.busy()) {
+    // The picture may still be being written: it is copied once whole, on the game thread.
+    writer.then([fullPath, callback = std::move(callback)] {
+      CallbackQueue::getInstance().post([fullPath, callback] {
+        _answer(fullPath, PhotoAlbum::save(fullPath).has_value(), callback);
+      });
+    });
+    return;
+  }
+  const bool ok = PhotoAlbum::save(fullPath).has_value();
+  CallbackQueue::getInstance().post([fullPath, ok, callback = std::move(callback)] { _answer(fullPath, ok, callback); });
 }
 
 void Utils::pauseGame() {

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ImageWriter.h"
 #include "engine/RenderTexture.h"
 #include "layers/Layer.h"
 #include "platform/AdsPopupManager.h"
@@ -105,7 +106,8 @@ std::optional<std::string> __G__saveImageFile(engine::Node& node, const std::str
   }
 
   const std::string path = engine::FileUtils::getInstance().getWritablePath() + fileName;
-  if (!texture->saveToFile(fileName, engine::ImageFormat::JPEG)) {
+  // Nobody draws into the texture again: the writer may encode it while the game goes on.
+  if (!engine::ImageWriter::getInstance().write(texture->getTexturePtr(), path, engine::ImageFormat::JPEG)) {
     // Like a failing album: the player sees nothing, so the failure is told here.
     std::fprintf(stderr, "saveImageFile: cannot write %s\n", path.c_str());
     engine::trace("photo", {path, "failed"});

@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageWriter.h"
 #include "engine/Label.h"
 #include "engine/LayerNode.h"
 #include "engine/RenderTexture.h"
@@ -735,9 +736,9 @@ TEST_F(ConfigPopupTest, SaveButtonSavesTheScreenshotToTheAlbumAndClosesAfterTheM
   seconds(0.2f);
   const std::string path = engine::FileUtils::getInstance().getWritablePath() + "screenshot.jpg";
   EXPECT_TRUE(std::filesystem::exists(path));
+  deliver();  // the album's answer opens the message; its "Ok" comes at the next delivery
   EXPECT_EQ(traced("photo"), std::vector<std::string>{"photo\t" + path + "\tsaved"});
   EXPECT_FALSE(weak.expired());
-  deliver();  // the album's answer opens the message; its "Ok" comes at the next delivery
   deliver();
   EXPECT_EQ(traced("dialog"),
             std::vector<std::string>{
@@ -746,21 +747,74 @@ TEST_F(ConfigPopupTest, SaveButtonSavesTheScreenshotToTheAlbumAndClosesAfterTheM
   EXPECT_TRUE(weak.expired());
 }
 
+// With the photo encoded off the game thread, the player and the trace see what they saw with it encoded
+// on the tap: the photo saved, then the message, at the same frames; the file whole, and the album's
+// copy the same bytes.
+TEST_F(ConfigPopupTest, APhotoWrittenInTheBackgroundIsSavedAndAnsweredAsOneWrittenOnTheTap) {
+  struct Run {
+    std::vector<std::string> events;  // photo and dialog lines with their frames, rebased on the tap's
+    std::string file, album;
+  };
+  auto saveOnce = [&](bool background) {
+    start(DESKTOP_IPHONE5);
+    const std::string path = engine::FileUtils::getInstance().getWritablePath() + "screenshot.jpg";
+    std::filesystem::remove_all(root() / "pictures");
+    std::filesystem::remove(path);
+    engine::ImageWriter::getInstance().setBackground(background);
+    auto popup = show(
+        [](PopupDismissFunc dismiss) { return config_popup::createSaveImage(snapshotOfCanvas(), dismiss); });
+    const uint64_t tapped = engine::Director::getInstance().getTotalFrames();
+    tapAt(worldCenter(*partsOf(*popup).save));
+    seconds(0.2f);
+    deliver();
+    deliver();
+    engine::ImageWriter::getInstance().setBackground(false);
+    Run run;
+    for (const auto& line : trace) {
+      const auto tab = line.find('\t');
+      const std::string event = line.substr(tab + 1);
+      if (event.rfind("photo\t", 0) == 0 || event.rfind("dialog\t", 0) == 0)
+        run.events.push_back(std::to_string(std::stoull(line.substr(0, tab)) - tapped) + "\t" + event);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    auto bytes = [](const std::filesystem::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    run.file = bytes(path);
+    run.album = bytes(root() / "pictures" / "screenshot-1.jpg");
+    return run;
+  };
+  const Run onTap = saveOnce(false), behind = saveOnce(true);
+  ASSERT_EQ(onTap.events.size(), 2u);
+  EXPECT_NE(onTap.events[0].find("\tphoto\t"), std::string::npos);
+  EXPECT_EQ(behind.events, onTap.events);
+  EXPECT_FALSE(behind.file.empty());
+  EXPECT_EQ(behind.file, onTap.file);
+  EXPECT_EQ(behind.album, behind.file);
+}
+
 TEST_F(ConfigPopupTest, AFailedSaveShowsNothingAndLeavesThePopupOpen) {
-  start(DESKTOP_IPHONE5);
-  // The album's folder cannot be made: a file stands in its way.
-  std::ofstream(root() / "pictures") << "not a folder";
-  auto popup = show(
-      [](PopupDismissFunc dismiss) { return config_popup::createSaveImage(snapshotOfCanvas(), dismiss); });
-  tapAt(worldCenter(*partsOf(*popup).save));
-  seconds(0.2f);
-  deliver();
-  deliver();
-  seconds(0.5f);
-  EXPECT_EQ(traced("photo").size(), 1u);
-  EXPECT_NE(traced("photo")[0].find("\tfailed"), std::string::npos);
-  EXPECT_TRUE(traced("dialog").empty());
-  EXPECT_EQ(ConfigPopupTest::popup(), popup);
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "written in the background" : "written on the tap");
+    start(DESKTOP_IPHONE5);
+    engine::ImageWriter::getInstance().setBackground(background);
+    // The album's folder cannot be made: a file stands in its way.
+    std::filesystem::remove_all(root() / "pictures");
+    std::ofstream(root() / "pictures") << "not a folder";
+    auto popup = show(
+        [](PopupDismissFunc dismiss) { return config_popup::createSaveImage(snapshotOfCanvas(), dismiss); });
+    tapAt(worldCenter(*partsOf(*popup).save));
+    seconds(0.2f);
+    deliver();
+    deliver();
+    seconds(0.5f);
+    engine::ImageWriter::getInstance().setBackground(false);
+    ASSERT_EQ(traced("photo").size(), 1u);
+    EXPECT_NE(traced("photo")[0].find("\tfailed"), std::string::npos);
+    EXPECT_TRUE(traced("dialog").empty());
+    EXPECT_EQ(ConfigPopupTest::popup(), popup);
+  }
 }
 
 // Laid out for portrait only: in a landscape frame its buttons are moved into the canvas, so the close

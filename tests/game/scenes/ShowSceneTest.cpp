@@ -165,6 +165,7 @@ TEST_F(DressTest, SavedPhotoShowsTheBackgroundAndTheQueenWhereSheWasDraggedWitho
   ASSERT_TRUE(save) << "the save-image popup";
   tapAt(centre(*save));
   seconds(0.2f);
+  deliver();
 
   const std::string path = engine::FileUtils::getInstance().getWritablePath() + "screenshot.jpg";
   EXPECT_EQ(traced("photo"), std::vector<std::string>{"photo\t" + path + "\tsaved"});
