@@ -41,8 +41,12 @@ struct FrameGeometry {
 };
 FrameGeometry frameGeometry(DeviceClass device, bool landscape);
 
-// Drawing threads the program accepts.
+// Drawing threads the program accepts: the browser build has no threads to draw on.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr int MAX_THREADS = 1;
+#else
 constexpr int MAX_THREADS = 64;
+#endif
 
 struct CommandLineResult {
   HostOptions options;

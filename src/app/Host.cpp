@@ -9,6 +9,10 @@
 #include <sstream>
 #include <thread>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 #include "app/CommandLine.h"
 #include "app/FrameProfile.h"
 #include "app/FrameStep.h"
@@ -53,10 +57,15 @@ struct AtScopeEnd {
   F _f;
 };
 
-// A window draws on some of the machine's cores, leaving the others to the rest of the desktop.
+// A window draws on half the cores the program may run on (a pinned program has fewer than the
+// machine), leaving the others to the rest of the desktop; beyond four, bands gain little.
 int suitableDrawingThreads() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores / 2, 1, 4);
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+  return std::clamp(cores / 2, 1, std::min(4, MAX_THREADS));
 }
 
 bool readFile(const std::string& path, std::string& out) {
