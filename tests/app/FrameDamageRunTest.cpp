@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 
 struct Play {
   std::string device, scene, script;
+  int threads = 1;
 };
 
 // The number of shown frames that differ from their whole frame, or -1 when none was compared.
@@ -52,6 +53,7 @@ int framesDifferingFromWhole(const std::vector<Play>& plays, const fs::path& dir
                                        "--writable", (dir / "w").string(), "--pictures", (dir / "p").string(),
                                        "--script", script.string(), "--profile", (dir / "profile.tsv").string()};
       if (!plays[i].scene.empty()) args.insert(args.end(), {"--scene", plays[i].scene});
+      args.insert(args.end(), {"--threads", std::to_string(plays[i].threads)});
       if (app::runHost(args) != 0) _exit(101);
     }
     _exit(compared == 0 ? 100 : std::min(differing, 99));
@@ -94,11 +96,12 @@ TEST_F(FrameDamageRun, EveryFrameOfPlayDrawnByItsDamageIsItsWholeFrame) {
   EXPECT_EQ(framesDifferingFromWhole(plays, _dir), 0);
 }
 
-// The whole road of every device class (long: run by hand with --gtest_also_run_disabled_tests).
+// The whole road of every device class, and of the iPad in bands (long: run by hand with
+// --gtest_also_run_disabled_tests).
 TEST_F(FrameDamageRun, DISABLED_EveryFrameOfTheRoadDrawnByItsDamageIsItsWholeFrame) {
-  for (const std::string device : {"iphone4", "iphone5", "ipad"}) {
+  for (const auto& [device, threads] : {std::pair{"iphone4", 1}, {"iphone5", 1}, {"ipad", 1}, {"ipad", 4}}) {
     const std::string road = fileText(fs::path(SALON_SOURCE_DIR) / "tests/app/scripts" /
-                                      (device == "ipad" ? "road-ipad.txt" : "road-iphone5.txt"));
-    EXPECT_EQ(framesDifferingFromWhole({{device, "", road}}, _dir), 0) << device;
+                                      (std::string(device) == "ipad" ? "road-ipad.txt" : "road-iphone5.txt"));
+    EXPECT_EQ(framesDifferingFromWhole({{device, "", road, threads}}, _dir), 0) << device << ", " << threads;
   }
 }
