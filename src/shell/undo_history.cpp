@@ -35,11 +35,23 @@ struct Step {
   std::function<void()> afterUndo;
 };
 
-// The textures a stroke in progress has painted, as they were before its first dab on them.
+// The textures a stroke in progress has painted, as they were before its first dab on them. Only the
+// painted part is kept (every pixel outside it is transparent, a zero word), and only rows the texture
+// reports changed since are looked at when the stroke ends: a stroke on a big canvas costs its dabs.
 struct Snapshot {
   std::weak_ptr<engine::RenderTexture> texture;
   int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
+  engine::PixelBox box;
+  std::vector<uint32_t> pixels;  // the box's, row by row
+  uint64_t changes = 0;          // the texture's count of changes when taken
+
+  // Row y as it was, into `out` (width words).
+  void row(int y, uint32_t* out) const {
+    std::fill(out, out + width, 0u);
+    if (y < box.y0 || y >= box.y1) return;
+    const int w = box.x1 - box.x0;
+    std::copy_n(pixels.data() + static_cast<size_t>(y - box.y0) * w, w, out + box.x0);
+  }
 };
 
 std::deque<Step> _steps;
@@ -76,8 +88,11 @@ void _push(Step step) {
 bool _changedRect(const Snapshot& shot, const engine::Texture& now, int& x0, int& y0, int& x1, int& y1) {
   const int w = shot.width, h = shot.height;
   y0 = h, y1 = -1, x0 = w, x1 = -1;
+  std::vector<uint32_t> before(static_cast<size_t>(w));
+  const uint32_t* a = before.data();
   for (int y = 0; y < h; ++y) {
-    const uint32_t* a = shot.pixels.data() + static_cast<size_t>(y) * w;
+    if (!now.rowChangedSince(y, shot.changes)) continue;
+    shot.row(y, before.data());
     const uint32_t* b = now.data() + static_cast<size_t>(y) * w;
     if (std::memcmp(a, b, static_cast<size_t>(w) * 4) == 0) continue;
     y0 = std::min(y0, y);
@@ -105,9 +120,10 @@ void _finishStroke() {
     if (!_changedRect(shot, now, x0, y0, x1, y1)) continue;
     Patch patch{shot.texture, shot.width, shot.height, x0, y0, x1 - x0 + 1, y1 - y0 + 1, {}, 0};
     patch.before.reserve(static_cast<size_t>(patch.w) * patch.h);
+    std::vector<uint32_t> row(static_cast<size_t>(shot.width));
     for (int y = y0; y <= y1; ++y) {
-      const uint32_t* row = shot.pixels.data() + static_cast<size_t>(y) * shot.width;
-      patch.before.insert(patch.before.end(), row + x0, row + x1 + 1);
+      shot.row(y, row.data());
+      patch.before.insert(patch.before.end(), row.begin() + x0, row.begin() + x1 + 1);
     }
     patch.afterHash = _hash(now, patch.x, patch.y, patch.w, patch.h);
     step.patches.push_back(std::move(patch));
@@ -134,7 +150,15 @@ void _beforePaint(engine::RenderTexture& texture) {
   shot.texture = std::static_pointer_cast<engine::RenderTexture>(texture.shared_from_this());
   shot.width = pixels.getPixelsWide();
   shot.height = pixels.getPixelsHigh();
-  shot.pixels.assign(pixels.data(), pixels.data() + static_cast<size_t>(shot.width) * shot.height);
+  shot.box = pixels.paintedBounds();
+  if (shot.box.empty()) shot.box = {};
+  shot.changes = pixels.changes();
+  const int w = shot.box.x1 - shot.box.x0;
+  shot.pixels.reserve(static_cast<size_t>(w) * (shot.box.y1 - shot.box.y0));
+  for (int y = shot.box.y0; y < shot.box.y1; ++y) {
+    const uint32_t* from = pixels.data() + static_cast<size_t>(y) * shot.width + shot.box.x0;
+    shot.pixels.insert(shot.pixels.end(), from, from + w);
+  }
   _open.push_back(std::move(shot));
 }
 
