@@ -48,6 +48,7 @@ struct BandPainter::Impl {
   float ppp = 1;
   ScaleCache* cache = nullptr;
   const std::vector<PixelBox>* damage = nullptr;
+  std::vector<int> edges;  // band i holds the rows [edges[i], edges[i + 1])
 
   // The frame's number (high 32 bits), the next band to take and the frame's bands (16 bits each),
   // so that a thread that wakes late never takes a band of a later frame for its own.
@@ -96,8 +97,7 @@ struct BandPainter::Impl {
   // Draws bands of the frame until none is left to take.
   void drawBands(uint64_t number) {
     for (Taken t = take(number); t.band >= 0; t = take(number)) {
-      const int h = target->getPixelsHigh();
-      Renderer renderer(*target, ppp, h * t.band / t.bands, h * (t.band + 1) / t.bands);
+      Renderer renderer(*target, ppp, edges[t.band], edges[t.band + 1]);
       renderer.useCache(cache);
       if (damage) renderer.limitTo(*damage);
       list->replay(renderer);
@@ -139,6 +139,44 @@ int BandPainter::bandsFor(int rows) const {
   return std::clamp(rows / MIN_BAND_ROWS, 1, _impl->threads * BANDS_PER_THREAD);
 }
 
+std::vector<int> BandPainter::bandEdges(int rows, int columns, const std::vector<PixelBox>* damage) const {
+  rows = std::max(rows, 0);
+  if (!damage) {
+    const int bands = bandsFor(rows);
+    std::vector<int> edges(bands + 1);
+    for (int i = 0; i <= bands; ++i) edges[i] = rows * i / bands;
+    return edges;
+  }
+  // A row costs the damaged pixels it holds; the rows in between, none. Bands take equal shares of
+  // that, so that a frame changed in one place still keeps every thread busy.
+  std::vector<int64_t> cost(rows + 1, 0);
+  int damagedRows = 0;
+  for (const PixelBox& b : *damage) {
+    const int y0 = std::clamp(b.y0, 0, rows), y1 = std::clamp(b.y1, 0, rows);
+    const int w = std::clamp(b.x1, 0, columns) - std::clamp(b.x0, 0, columns);
+    if (y1 <= y0 || w <= 0) continue;
+    cost[y0] += w;
+    cost[y1] -= w;
+  }
+  int64_t total = 0;
+  for (int y = 0, width = 0; y < rows; ++y) {
+    width += static_cast<int>(cost[y]);
+    cost[y] = total;  // the cost of the rows above y
+    total += width;
+    damagedRows += width > 0;
+  }
+  cost[rows] = total;
+  const int bands = total > 0 ? bandsFor(damagedRows) : 1;
+  std::vector<int> edges{0};
+  for (int i = 1, y = 0; i < bands; ++i) {
+    const int64_t share = total * i / bands;
+    while (y < rows && cost[y] < share) ++y;
+    if (y > edges.back()) edges.push_back(y);
+  }
+  edges.push_back(rows);
+  return edges;
+}
+
 void BandPainter::prepare() {
   if (_impl->threads > 1) _impl->call();
 }
@@ -152,7 +190,8 @@ void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPo
   s.ppp = pixelsPerPoint;
   s.cache = cache;
   s.damage = damage;
-  const int bands = bandsFor(target.getPixelsHigh());
+  s.edges = bandEdges(target.getPixelsHigh(), target.getPixelsWide(), damage);
+  const int bands = static_cast<int>(s.edges.size()) - 1;
   s.finished.store(0, std::memory_order_relaxed);
   const uint64_t number = s.frame.load(std::memory_order_relaxed) + 1;
   s.ticket.store(((number & 0xffffffffu) << 32) | static_cast<uint64_t>(bands), std::memory_order_release);

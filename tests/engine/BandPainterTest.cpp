@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Pixels.h"
 #include "engine/BandPainter.h"
@@ -145,4 +147,46 @@ TEST(BandPainter, ABandRendererChangesOnlyItsOwnRows) {
       const uint32_t expected = y >= 10 && y < 20 ? direct->data()[y * W + x] : 0xdeadbeefu;
       ASSERT_EQ(frame->data()[y * W + x], expected) << x << "," << y;
     }
+}
+
+// Bands cover every row once; given damage, each holds an equal share of its pixels, so a frame
+// changed in one corner is still drawn by every thread.
+TEST(BandPainter, BandsShareTheDamagedPixelsEvenly) {
+  const BandPainter painter(4);
+  struct Case {
+    const char* name;
+    std::vector<PixelBox> damage;
+    int bands;
+  };
+  const Case cases[] = {
+      {"one box low down", {{100, 1800, 300, 2000}}, 16},
+      {"two boxes far apart", {{0, 0, 1536, 40}, {700, 1500, 800, 1900}}, 16},
+      {"boxes past the target", {{-50, -50, 10, 100}, {1500, 2000, 1600, 2200}}, 16},
+      {"a few rows", {{0, 1000, 1536, 20 + 1000}}, 2},
+      {"nothing", {}, 1},
+      {"empty boxes", {{10, 10, 10, 500}, {0, 300, 1536, 300}}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> edges = painter.bandEdges(2048, 1536, &c.damage);
+    ASSERT_EQ(static_cast<int>(edges.size()) - 1, c.bands) << c.name;
+    EXPECT_EQ(edges.front(), 0) << c.name;
+    EXPECT_EQ(edges.back(), 2048) << c.name;
+    int64_t total = 0, most = 0;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+      ASSERT_LT(edges[i], edges[i + 1]) << c.name;
+      int64_t pixels = 0;
+      for (const PixelBox& b : c.damage) {
+        const int y0 = std::clamp(b.y0, edges[i], edges[i + 1]), y1 = std::clamp(b.y1, edges[i], edges[i + 1]);
+        pixels += int64_t(y1 - y0) * (std::clamp(b.x1, 0, 1536) - std::clamp(b.x0, 0, 1536));
+      }
+      total += pixels;
+      most = std::max(most, pixels);
+    }
+    if (total == 0) continue;
+    const int64_t widest = 1536;  // a band's share is off by at most one row
+    EXPECT_LE(most, total / c.bands + widest) << c.name;
+  }
+  const std::vector<int> whole = painter.bandEdges(2048, 1536, nullptr);
+  ASSERT_EQ(whole.size(), 17u);
+  for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], int(2048 * i / 16));
 }
