@@ -76,8 +76,8 @@ std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
   return tex;
 }
 
-// An SDL surface over a copy of the pixels; straight alpha for PNG, premultiplied (over black) for JPEG.
-SDL_Surface* _toSurface(const Texture& t, bool straight) {
+// An SDL surface over a copy of the pixels, straight alpha.
+SDL_Surface* _toSurface(const Texture& t) {
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, t.getPixelsWide(), t.getPixelsHigh(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
@@ -86,7 +86,26 @@ SDL_Surface* _toSurface(const Texture& t, bool straight) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
     const uint32_t* in = t.data() + static_cast<size_t>(y) * t.getPixelsWide();
     for (int x = 0; x < t.getPixelsWide(); ++x)
-      row[x] = straight ? _unpremultiply(in[x]) : (in[x] | 0xff000000u);
+      row[x] = _unpremultiply(in[x]);
+  }
+  SDL_UnlockSurface(s);
+  return s;
+}
+
+// The RGB rows the JPEG encoder takes (premultiplied, that is over black), so that it has no 32-bit copy
+// to convert again: a photo costs one picture's worth of memory less at its peak.
+SDL_Surface* _toRgbSurface(const Texture& t) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.getPixelsWide(), t.getPixelsHigh(), 24, SDL_PIXELFORMAT_RGB24);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  for (int y = 0; y < t.getPixelsHigh(); ++y) {
+    uint8_t* out = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    const uint32_t* in = t.data() + static_cast<size_t>(y) * t.getPixelsWide();
+    for (int x = 0; x < t.getPixelsWide(); ++x, out += 3) {
+      out[0] = static_cast<uint8_t>(in[x] >> 16);
+      out[1] = static_cast<uint8_t>(in[x] >> 8);
+      out[2] = static_cast<uint8_t>(in[x]);
+    }
   }
   SDL_UnlockSurface(s);
   return s;
@@ -218,7 +237,7 @@ void* Texture::compositorImage() const {
 }
 
 bool Texture::savePNG(const std::string& fullPath) const {
-  SDL_Surface* s = _toSurface(*this, true);
+  SDL_Surface* s = _toSurface(*this);
   if (!s) return false;
   bool ok = IMG_SavePNG(s, fullPath.c_str()) == 0;
   SDL_FreeSurface(s);
@@ -226,7 +245,7 @@ bool Texture::savePNG(const std::string& fullPath) const {
 }
 
 bool Texture::saveJPEG(const std::string& fullPath, int quality) const {
-  SDL_Surface* s = _toSurface(*this, false);
+  SDL_Surface* s = _toRgbSurface(*this);
   if (!s) return false;
   bool ok = IMG_SaveJPG(s, fullPath.c_str(), std::clamp(quality, 0, 100)) == 0;
   SDL_FreeSurface(s);

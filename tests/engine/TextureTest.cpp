@@ -133,6 +133,8 @@ TEST(Texture, PngRoundTripKeepsColoursAndAlpha) {
 
 TEST(Texture, JpegSaveDecodesBackAtItsSize) {
   auto t = testpx::filled(37, 21, argb(255, 200, 40, 40));
+  // The right part half transparent: a JPEG shows it over black.
+  for (int y = 0; y < 21; ++y) std::fill_n(t->data() + y * 37 + 24, 13, argb(128, 20, 60, 100));
   const std::string path = scratchFile("shot.jpg");
   ASSERT_TRUE(t->saveJPEG(path, 90));
   auto back = Texture::loadFile(path);
@@ -143,7 +145,13 @@ TEST(Texture, JpegSaveDecodesBackAtItsSize) {
   const Color4B c = back->pixelAt(18, 10);
   EXPECT_NEAR(c.r, 200, 6);
   EXPECT_NEAR(c.g, 40, 6);
+  EXPECT_NEAR(c.b, 40, 6);
   EXPECT_EQ(c.a, 255);
+  const Color4B over = back->pixelAt(31, 10);
+  EXPECT_NEAR(over.r, 20, 6);
+  EXPECT_NEAR(over.g, 60, 6);
+  EXPECT_NEAR(over.b, 100, 6);
+  EXPECT_EQ(over.a, 255);
 }
 
 // A texture made to be drawn into takes the frame's density; a decoded image one pixel a point until
