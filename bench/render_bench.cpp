@@ -86,6 +86,40 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 
+// A figure as the carousel draws its queens: part transparent, scaled by a factor that changes every
+// frame (so nothing can be kept), through our own scaler (1) or the compositor's (0). Factor in percent.
+void BM_UprightScaled(benchmark::State& state) {
+  constexpr int FIGURE_W = 360, FIGURE_H = 640;
+  auto figure = Texture::create(FIGURE_W, FIGURE_H);
+  for (int y = 0; y < FIGURE_H; ++y)
+    for (int x = 0; x < FIGURE_W; ++x) {
+      const int dx = x - FIGURE_W / 2, dy = y - FIGURE_H / 2;
+      const uint32_t a = dx * dx * 4 + dy * dy < FIGURE_H * FIGURE_H / 4 ? 255 : (x + y) % 9 ? 0 : 128;
+      figure->data()[y * FIGURE_W + x] = a << 24 | (a * (x & 0xff) / 255) << 16 | (a / 3) << 8 | a / 2;
+    }
+  auto frame = Texture::create(CANVAS_W, CANVAS_H);
+  Renderer renderer(*frame, 1);
+  renderer.useOwnScaling(state.range(0) != 0);
+  const float factor = state.range(1) / 100.0f;
+  int step = 0;
+  for (auto _ : state) {
+    const float f = factor * (1 + 0.001f * (step++ % 16));
+    renderer.drawTexture(*figure, Rect(0, 0, FIGURE_W, FIGURE_H), Size(FIGURE_W * f, FIGURE_H * f),
+                         AffineTransform::translation(200.3f + step % 7, 300.6f), 1, Color3B::white(),
+                         BlendFunc::alphaPremultiplied());
+    benchmark::DoNotOptimize(frame->data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_UprightScaled)
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Args({0, 130})
+    ->Args({1, 130})
+    ->Args({0, 70})
+    ->Args({1, 70})
+    ->Unit(benchmark::kMillisecond);
+
 TexturePtr canvas() {
   auto t = Texture::create(CANVAS_W, CANVAS_H);
   std::mt19937 rng(2);
@@ -117,5 +151,7 @@ int main(int argc, char** argv) {
   for (const char* frame : {"BM_Frame/6/500/5", "BM_Frame/6/0/0", "BM_Frame/0/500/0", "BM_Frame/0/100/1"})
     ratios.emplace_back(frame, "BM_FrameCopy");
   ratios.emplace_back("BM_CountTransparent", "BM_CanvasCopy");
+  for (const char* factor : {"200", "130", "70"})
+    ratios.emplace_back(std::string("BM_UprightScaled/1/") + factor, std::string("BM_UprightScaled/0/") + factor);
   return bench::runWithRatios(argc, argv, ratios);
 }

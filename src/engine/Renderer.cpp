@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "engine/UprightScaler.h"
 
 namespace engine {
 
@@ -109,6 +112,9 @@ struct _Image {
   }
 };
 
+// The alpha the compositor takes from an opacity mask made by _solid.
+uint8_t _maskAlpha(float opacity) { return static_cast<uint8_t>(_channel16(opacity) >> 8); }
+
 pixman_image_t* _solid(float r, float g, float b, float a) {
   pixman_color_t c{_channel16(r * a), _channel16(g * a), _channel16(b * a), _channel16(a)};
   return pixman_image_create_solid_fill(&c);
@@ -138,6 +144,9 @@ struct Renderer::Impl {
   // Its own image over the target's pixels, so that bands on other threads keep their own clips.
   pixman_image_t* dst = nullptr;
   DrawList* recording = nullptr;
+  // Upright filtered draws go through our own scaler unless told otherwise; the pixels are the same.
+  mutable UprightScaler scaler;
+  bool ownScaling = true;
 
   Impl() { pixman_region32_init(&damage); }
   ~Impl() {
@@ -158,14 +167,28 @@ struct Renderer::Impl {
     pixman_region32_fini(&region);
   }
   _Box visible() const { return clips.empty() ? full : full.intersect(clips.back()); }
+  // Runs `draw` over the parts of the box inside the damage (its disjoint rectangles), or over the box
+  // when the renderer is not limited.
+  template <class Draw>
+  void eachDamaged(const _Box& box, Draw&& draw) const {
+    if (limits.empty()) return draw(box);
+    int n = 0;
+    const pixman_box32_t* r = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&damage), &n);
+    for (int i = 0; i < n; ++i) {
+      const _Box b = box.intersect({r[i].x1, r[i].y1, r[i].x2, r[i].y2});
+      if (!b.empty()) draw(b);
+    }
+  }
+
   // Whether a drawing within these device bounds may reach this renderer's rows (with a pixel to
   // spare): a band skips the drawings of other bands before it makes any image for them. Drawings
   // outside a frame's damage go on, so that the filtered images they keep are kept.
   bool reaches(const _Box& b) const { return b.y1 + 1 > rowsBegin && b.y0 - 1 < rowsEnd; }
 
-  // Filters this renderer's rows of the layer that no one has filled yet.
-  template <class MakeSource>
-  void fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource) const {
+  // Filters this renderer's rows of the layer that no one has filled yet: upright ones by our own
+  // scaler when `upright` takes them, from the untransformed source.
+  template <class MakeSource, class Upright>
+  void fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource, Upright&& upright) const {
     const int r0 = std::max(area.y0, rowsBegin) - area.y0, r1 = std::min(area.y1, rowsEnd) - area.y0;
     _Image src, out;
     for (int y = r0; y < r1;) {
@@ -175,6 +198,11 @@ struct Renderer::Impl {
       }
       int end = y;
       while (end < r1 && !layer.rowFilled[end]) layer.rowFilled[end++] = 1;
+      uint32_t* rows = layer.pixels.get() + static_cast<size_t>(y) * layer.width;
+      if (upright(area.x0, area.y0 + y, layer.width, end - y, rows, layer.width)) {
+        y = end;
+        continue;
+      }
       if (!src.p) {
         src = makeSource();
         out = _Image(pixman_image_create_bits(PIXMAN_a8r8g8b8, layer.width, layer.height, layer.pixels.get(),
@@ -237,6 +265,8 @@ Renderer::Renderer(Texture& target, float pixelsPerPoint, int rowBegin, int rowE
 void Renderer::recordInto(DrawList* list) { _impl->recording = list; }
 
 void Renderer::useCache(ScaleCache* cache) { _impl->cache = cache; }
+
+void Renderer::useOwnScaling(bool on) { _impl->ownScaling = on; }
 
 void Renderer::limitTo(const std::vector<PixelBox>& boxes) {
   Impl& s = *_impl;
@@ -445,6 +475,19 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   pixman_transform_t fixedInverse;
   if (!pixman_transform_from_pixman_f_transform(&fixedInverse, &inverse)) return;
   const bool exact = _pixelExact(m);
+  // Upright filtered draws under OVER and ADD (and the layers' SRC) go through our own scaler, on the
+  // untransformed (tinted) source, made once.
+  const std::optional<UprightScaler::Inverse> upright =
+      _impl->ownScaling && !exact ? UprightScaler::upright(fixedInverse.matrix) : std::nullopt;
+  _Image plain;
+  auto scaled = [&](UprightScaler::Op uop, uint8_t alpha, const _Box& b, uint32_t* out, ptrdiff_t stride) {
+    if (!upright || !UprightScaler::takes(*upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0)) return false;
+    if (!plain.p) plain = source();
+    UprightScaler::Source from{pixman_image_get_data(plain.p), subW, subH, pixman_image_get_stride(plain.p) / 4};
+    // A tint keeps clear pixels clear, so the texture's own margins hold for its tinted copy.
+    if (const int32_t* spans = texture.rowSpans()) from.rowSpans = spans + 2 * iy0, from.spanColumn = ix0;
+    return _impl->scaler.draw(from, *upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, out, stride, uop, alpha);
+  };
   auto transformed = [&] {
     _Image src = source();
     pixman_image_set_transform(src.p, &fixedInverse);
@@ -465,7 +508,9 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       key.x0 = area.x0, key.y0 = area.y0, key.x1 = area.x1, key.y1 = area.y1;
       key.tint = tint;
       if (auto layer = _impl->cache->use(key, texture)) {
-        _impl->fillLayer(*layer, area, transformed);
+        _impl->fillLayer(*layer, area, transformed, [&](int x0, int y0, int w, int h, uint32_t* out, int stride) {
+          return scaled(UprightScaler::Op::Src, 255, {x0, y0, x0 + w, y0 + h}, out, stride);
+        });
         _impl->drawLayer(*layer, area, pop, mask.p);
         _impl->changed(_target, area.intersect(_impl->visible()));
         return;
@@ -481,6 +526,17 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     box = box.intersect(_bounds(fromPainted, painted.x1 - painted.x0 + 2.0, painted.y1 - painted.y0 + 2.0));
   }
   if (box.empty()) return;
+  if ((op == CompositeOp::Over || op == CompositeOp::Add) && upright &&
+      UprightScaler::takes(*upright, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0)) {
+    // Written straight into the target, so within the damage by hand (the compositor's clip is not ours).
+    const auto uop = op == CompositeOp::Over ? UprightScaler::Op::Over : UprightScaler::Op::Add;
+    const int stride = _target.getPixelsWide();
+    _impl->eachDamaged(box, [&](const _Box& b) {
+      scaled(uop, _maskAlpha(opacity), b, _target.pixelsToPaint() + static_cast<size_t>(b.y0) * stride + b.x0, stride);
+    });
+    _impl->changed(_target, box);
+    return;
+  }
   _Image src = transformed();
   const int w = box.x1 - box.x0, h = box.y1 - box.y0;
 

@@ -33,6 +33,9 @@ class Renderer {
   // Filtered images that stay put are kept in the cache and composited from it (nullptr: none). The
   // owner ends the cache's frame after each frame.
   void useCache(ScaleCache* cache);
+  // Upright filtered draws go through the engine's own scaler (on) or the compositor's (off); both give
+  // the same pixels, so this is for comparing them.
+  void useOwnScaling(bool on);
   // From now on only the pixels inside these boxes are drawn (a frame's damage; none: nothing is).
   // Each pixel drawn comes out as an unlimited renderer would draw it.
   void limitTo(const std::vector<PixelBox>& boxes);

@@ -81,9 +81,12 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool isOpaque() const { return _opaque; }
   void findOpaque();
   // Pixels final since decoding (until someone takes them writable): filtered drawings of them may be
-  // kept from frame to frame.
+  // kept from frame to frame. Fixing them finds each row's clear margins.
   bool pixelsFixed() const { return _fixed; }
-  void fixPixels() { _fixed = true; }
+  void fixPixels();
+  // While the pixels are fixed, two columns a row: its first and last pixel that is not clear (the
+  // first past the last in a clear row); null otherwise. Scaled figures skip their clear margins.
+  const int32_t* rowSpans() const { return _fixed && !_rowSpans.empty() ? _rowSpans.data() : nullptr; }
   int strideBytes() const { return _width * 4; }
   // Straight (non-premultiplied) RGBA of one pixel; row 0 at the top.
   Color4B pixelAt(int x, int y) const;
@@ -109,6 +112,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   PixelBox _painted;  // a new texture is transparent
   uint64_t _changes = 0, _allChangedAt = 0;
   std::vector<uint64_t> _rowChangedAt;  // made at the first change of some rows only
+  std::vector<int32_t> _rowSpans;
   mutable void* _image = nullptr;
 };
 

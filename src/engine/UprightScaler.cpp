@@ -1,0 +1,518 @@
+#include "engine/UprightScaler.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#define SALON_UPRIGHT_X86 1
+#include <immintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+using Op = UprightScaler::Op;
+
+constexpr int64_t FIXED_HALF = 0x8000;
+// Positions beyond this would overflow the compositor's 32-bit stepping; such draws are left to it.
+constexpr int64_t FIXED_LIMIT = int64_t(1) << 30;
+constexpr int32_t UNKNOWN = -2;
+
+// The compositor maps the pixel centre x + 1/2 through the inverse, rounding the fraction's product,
+// and samples half a pixel up and left of the result.
+int64_t _samplePosition(int32_t scale, int32_t offset, int x) {
+  return int64_t(scale) * x + offset + ((int64_t(scale) * FIXED_HALF + FIXED_HALF) >> 16) - FIXED_HALF;
+}
+
+// What one row's kernels work from.
+struct Row {
+  const uint32_t* top;
+  const uint32_t* bottom;
+  int columnFrom, columnTo;  // the source columns to interpolate vertically (column k is slot k + 2)
+  int pairFrom, pairTo;      // the slots to pair with their next
+  uint16_t topWeight, bottomWeight;
+  uint16_t* vertical;
+  uint16_t* pairs;
+  const int32_t* slot;
+  const uint32_t* weights;        // plain
+  const uint32_t* weightVectors;  // vector kernels
+  uint32_t* out;
+  int from, to;  // the destination columns to draw; `from` a multiple of eight
+  Op op;
+  uint32_t opacity;
+};
+
+// x * m / 255, rounded as the compositor rounds it.
+uint32_t _mul(uint32_t x, uint32_t m) {
+  const uint32_t t = x * m + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+uint32_t _scale(uint32_t p, uint32_t m) {
+  return _mul(p >> 24, m) << 24 | _mul((p >> 16) & 0xff, m) << 16 | _mul((p >> 8) & 0xff, m) << 8 | _mul(p & 0xff, m);
+}
+
+uint32_t _saturatingAdd(uint32_t s, uint32_t d) {
+  uint32_t r = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    r |= std::min(255u, ((s >> shift) & 0xff) + ((d >> shift) & 0xff)) << shift;
+  return r;
+}
+
+uint32_t _blend(uint32_t s, uint32_t d, Op op, uint32_t opacity) {
+  if (opacity < 255) s = _scale(s, opacity);
+  switch (op) {
+    case Op::Src:
+      return s;
+    case Op::Add:
+      return _saturatingAdd(s, d);
+    case Op::Over:
+      break;
+  }
+  const uint32_t a = s >> 24;
+  if (a == 255) return s;
+  if (s == 0) return d;
+  return _saturatingAdd(s, _scale(d, 255 - a));
+}
+
+// The first (last) pixel in [from, to) that is not clear, or `to` (`from - 1`); sixteen at a time over
+// the clear margins around a figure.
+int _firstNotClear(const uint32_t* p, int from, int to) {
+  int i = from;
+#if SALON_UPRIGHT_X86
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= to; i += 16) {
+    const __m128i* q = reinterpret_cast<const __m128i*>(p + i);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) != 0xffff) break;
+  }
+#endif
+  while (i < to && p[i] == 0) ++i;
+  return i;
+}
+
+int _lastNotClear(const uint32_t* p, int from, int to) {
+  int i = to;
+#if SALON_UPRIGHT_X86
+  const __m128i zero = _mm_setzero_si128();
+  for (; i - 16 >= from; i -= 16) {
+    const __m128i* q = reinterpret_cast<const __m128i*>(p + i - 16);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(q), _mm_loadu_si128(q + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(q + 2), _mm_loadu_si128(q + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) != 0xffff) break;
+  }
+#endif
+  while (i > from && p[i - 1] == 0) --i;
+  return i - 1;
+}
+
+void _verticalPlain(const Row& r, int from) {
+  uint16_t* v = r.vertical + 8;
+  for (int k = from; k < r.columnTo; ++k)
+    for (int c = 0; c < 4; ++c)
+      v[4 * k + c] = static_cast<uint16_t>(((r.top[k] >> (8 * c)) & 0xff) * r.topWeight +
+                                           ((r.bottom[k] >> (8 * c)) & 0xff) * r.bottomWeight);
+}
+
+void _rowPlain(const Row& r) {
+  for (int i = r.from; i < r.to; ++i) {
+    const uint16_t* l = r.vertical + 4 * r.slot[i];
+    const uint32_t wl = r.weights[i] & 0xffff, wr = r.weights[i] >> 16;
+    uint32_t s = 0;
+    for (int c = 0; c < 4; ++c) s |= ((l[c] * wl + l[c + 4] * wr) >> 14) << (8 * c);
+    r.out[i] = _blend(s, r.out[i], r.op, r.opacity);
+  }
+}
+
+#if SALON_UPRIGHT_X86
+
+// ---- 128-bit vectors (SSE2, every x86-64) ----
+
+__m128i _mul128(__m128i x16, __m128i m16) {
+  return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(x16, m16), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x101));
+}
+
+__m128i _alphas128(__m128i x16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x16, 0xff), 0xff); }
+
+// Four pixels blended onto four, as the compositor's vector paths do.
+__m128i _blend128(__m128i s, __m128i d, Op op) {
+  if (op == Op::Src) return s;
+  if (op == Op::Add) return _mm_adds_epu8(s, d);
+  // No shortcuts for clear or opaque pixels: at a figure's soft edges they cost more in mispredicted
+  // branches than they save, and the arithmetic gives them exactly.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ff = _mm_set1_epi16(0xff);
+  const __m128i lo = _mul128(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(_alphas128(_mm_unpacklo_epi8(s, zero)), ff));
+  const __m128i hi = _mul128(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(_alphas128(_mm_unpackhi_epi8(s, zero)), ff));
+  return _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
+}
+
+__m128i _load128(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+void _store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+template <Op OP>
+void _horizontalNarrow(const Row& r) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mask = _mm_set1_epi16(static_cast<int16_t>(r.opacity));
+  const uint16_t* pairs = r.pairs;
+  const int32_t* slot = r.slot;
+  const uint32_t* weights = r.weightVectors;
+  uint32_t* out = r.out;
+  const int width = r.to;
+  const bool faded = r.opacity < 255;
+  for (int i = r.from; i < width; i += 4) {
+    __m128i p[4];
+    for (int j = 0; j < 4; ++j)
+      p[j] = _mm_srli_epi32(_mm_madd_epi16(_load128(pairs + 8 * slot[i + j]), _load128(weights + 4 * (i + j))), 14);
+    __m128i s = _mm_packus_epi16(_mm_packs_epi32(p[0], p[1]), _mm_packs_epi32(p[2], p[3]));
+    if (faded)
+      s = _mm_packus_epi16(_mul128(_mm_unpacklo_epi8(s, zero), mask), _mul128(_mm_unpackhi_epi8(s, zero), mask));
+    uint32_t* d = out + i;
+    if (width - i >= 4) {
+      _store128(d, _blend128(s, _load128(d), OP));
+      continue;
+    }
+    uint32_t tail[4] = {};
+    std::memcpy(tail, d, sizeof(uint32_t) * (width - i));
+    _store128(tail, _blend128(s, _load128(tail), OP));
+    std::memcpy(d, tail, sizeof(uint32_t) * (width - i));
+  }
+}
+
+void _verticalNarrow(const Row& r) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wt = _mm_set1_epi16(static_cast<int16_t>(r.topWeight));
+  const __m128i wb = _mm_set1_epi16(static_cast<int16_t>(r.bottomWeight));
+  uint16_t* v = r.vertical + 8;
+  int k = r.columnFrom;
+  for (; k + 4 <= r.columnTo; k += 4) {
+    const __m128i t = _load128(r.top + k), b = _load128(r.bottom + k);
+    _store128(v + 4 * k, _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), wt),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)));
+    _store128(v + 4 * k + 8, _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), wt),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)));
+  }
+  _verticalPlain(r, k);
+  // Each slot interleaved with the next, channel by channel: one multiply-add per pixel then.
+  for (int s = r.pairFrom; s < r.pairTo; s += 2) {
+    const __m128i lo = _load128(r.vertical + 4 * s), hi = _load128(r.vertical + 4 * s + 4);
+    _store128(r.pairs + 8 * s, _mm_unpacklo_epi16(lo, hi));
+    _store128(r.pairs + 8 * s + 8, _mm_unpackhi_epi16(lo, hi));
+  }
+}
+
+void _rowNarrow(const Row& r) {
+  switch (r.op) {
+    case Op::Over:
+      return _horizontalNarrow<Op::Over>(r);
+    case Op::Add:
+      return _horizontalNarrow<Op::Add>(r);
+    case Op::Src:
+      return _horizontalNarrow<Op::Src>(r);
+  }
+}
+
+// ---- 256-bit vectors (AVX2, chosen at run time) ----
+
+#define SALON_AVX2 __attribute__((target("avx2")))
+
+SALON_AVX2 __m256i _mul256(__m256i x16, __m256i m16) {
+  return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(x16, m16), _mm256_set1_epi16(0x80)),
+                            _mm256_set1_epi16(0x101));
+}
+
+SALON_AVX2 __m256i _alphas256(__m256i x16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x16, 0xff), 0xff);
+}
+
+SALON_AVX2 __m256i _blend256(__m256i s, __m256i d, Op op) {
+  if (op == Op::Src) return s;
+  if (op == Op::Add) return _mm256_adds_epu8(s, d);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i ff = _mm256_set1_epi16(0xff);
+  const __m256i lo =
+      _mul256(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(_alphas256(_mm256_unpacklo_epi8(s, zero)), ff));
+  const __m256i hi =
+      _mul256(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(_alphas256(_mm256_unpackhi_epi8(s, zero)), ff));
+  return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+}
+
+SALON_AVX2 __m256i _load256(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+SALON_AVX2 void _store256(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+SALON_AVX2 __m256i _load2x128(const void* low, const void* high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_load128(low)), _load128(high), 1);
+}
+
+template <Op OP>
+SALON_AVX2 void _horizontalWide(const Row& r) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i mask = _mm256_set1_epi16(static_cast<int16_t>(r.opacity));
+  const uint16_t* pairs = r.pairs;
+  const int32_t* slot = r.slot;
+  const uint32_t* weights = r.weightVectors;
+  uint32_t* out = r.out;
+  const int width = r.to;
+  const bool faded = r.opacity < 255;
+  for (int i = r.from; i < width; i += 8) {
+    // Pixel j of the group in the low lane, j + 4 in the high one, so that packing puts them in order.
+    __m256i p[4];
+    for (int j = 0; j < 4; ++j)
+      p[j] = _mm256_srli_epi32(_mm256_madd_epi16(_load2x128(pairs + 8 * slot[i + j], pairs + 8 * slot[i + j + 4]),
+                                                 _load256(weights + 4 * i + 8 * j)),
+                               14);
+    __m256i s = _mm256_packus_epi16(_mm256_packs_epi32(p[0], p[1]), _mm256_packs_epi32(p[2], p[3]));
+    if (faded)
+      s = _mm256_packus_epi16(_mul256(_mm256_unpacklo_epi8(s, zero), mask),
+                              _mul256(_mm256_unpackhi_epi8(s, zero), mask));
+    uint32_t* d = out + i;
+    if (width - i >= 8) {
+      _store256(d, _blend256(s, _load256(d), OP));
+      continue;
+    }
+    uint32_t tail[8] = {};
+    std::memcpy(tail, d, sizeof(uint32_t) * (width - i));
+    _store256(tail, _blend256(s, _load256(tail), OP));
+    std::memcpy(d, tail, sizeof(uint32_t) * (width - i));
+  }
+}
+
+SALON_AVX2 void _verticalWide(const Row& r) {
+  const __m256i wt = _mm256_set1_epi16(static_cast<int16_t>(r.topWeight));
+  const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>(r.bottomWeight));
+  uint16_t* v = r.vertical + 8;
+  int k = r.columnFrom;
+  for (; k + 4 <= r.columnTo; k += 4) {
+    const __m256i t = _mm256_cvtepu8_epi16(_load128(r.top + k)), b = _mm256_cvtepu8_epi16(_load128(r.bottom + k));
+    _store256(v + 4 * k, _mm256_add_epi16(_mm256_mullo_epi16(t, wt), _mm256_mullo_epi16(b, wb)));
+  }
+  _verticalPlain(r, k);
+  // Within each 128-bit lane: slots s, s + 2 beside s + 1, s + 3; the lanes are put back in order.
+  for (int s = r.pairFrom; s < r.pairTo; s += 4) {
+    const __m256i lo = _load256(r.vertical + 4 * s), hi = _load256(r.vertical + 4 * s + 4);
+    const __m256i even = _mm256_unpacklo_epi16(lo, hi), odd = _mm256_unpackhi_epi16(lo, hi);
+    _store256(r.pairs + 8 * s, _mm256_permute2x128_si256(even, odd, 0x20));
+    _store256(r.pairs + 8 * s + 16, _mm256_permute2x128_si256(even, odd, 0x31));
+  }
+}
+
+SALON_AVX2 void _rowWide(const Row& r) {
+  switch (r.op) {
+    case Op::Over:
+      return _horizontalWide<Op::Over>(r);
+    case Op::Add:
+      return _horizontalWide<Op::Add>(r);
+    case Op::Src:
+      return _horizontalWide<Op::Src>(r);
+  }
+}
+
+#endif
+
+}  // namespace
+
+bool UprightScaler::available(Kernel kernel) {
+  switch (kernel) {
+    case Kernel::Best:
+    case Kernel::Plain:
+      return true;
+#if SALON_UPRIGHT_X86
+    case Kernel::Narrow:
+      return true;
+    case Kernel::Wide:
+      return __builtin_cpu_supports("avx2");
+#else
+    case Kernel::Narrow:
+    case Kernel::Wide:
+      return false;
+#endif
+  }
+  return false;
+}
+
+UprightScaler::UprightScaler(Kernel kernel) : _kernel(kernel) {
+  if (_kernel == Kernel::Best) _kernel = available(Kernel::Wide) ? Kernel::Wide : available(Kernel::Narrow) ? Kernel::Narrow : Kernel::Plain;
+  if (!available(_kernel)) _kernel = Kernel::Plain;
+}
+
+std::optional<UprightScaler::Inverse> UprightScaler::upright(const int32_t (&m)[3][3]) {
+  if (m[0][1] != 0 || m[1][0] != 0 || m[2][0] != 0 || m[2][1] != 0 || m[2][2] != 0x10000) return std::nullopt;
+  if (m[0][0] == 0 || m[1][1] == 0) return std::nullopt;
+  return Inverse{m[0][0], m[0][2], m[1][1], m[1][2]};
+}
+
+bool UprightScaler::takes(const Inverse& inverse, int x0, int y0, int width, int height) {
+  if (std::abs(int64_t(inverse.scaleX)) > 5 * FIXED_HALF) return false;
+  if (width <= 0 || height <= 0) return true;
+  const int64_t vx0 = _samplePosition(inverse.scaleX, inverse.offsetX, x0);
+  const int64_t vy0 = _samplePosition(inverse.scaleY, inverse.offsetY, y0);
+  for (int64_t v : {vx0, vx0 + int64_t(inverse.scaleX) * (width - 1), vy0, vy0 + int64_t(inverse.scaleY) * (height - 1)})
+    if (v <= -FIXED_LIMIT || v >= FIXED_LIMIT) return false;
+  return true;
+}
+
+bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, int y0, int width, int height,
+                         uint32_t* out, ptrdiff_t outStride, Op op, uint8_t opacity) {
+  if (!takes(inverse, x0, y0, width, height)) return false;
+  if (width <= 0 || height <= 0) return true;
+  if (opacity == 0 && op != Op::Src) return true;
+  const int64_t vx0 = _samplePosition(inverse.scaleX, inverse.offsetX, x0);
+  const int64_t vy0 = _samplePosition(inverse.scaleY, inverse.offsetY, y0);
+  const int64_t vx1 = vx0 + int64_t(inverse.scaleX) * (width - 1);
+
+  // The source columns any destination pixel reads.
+  const int64_t firstColumn = std::min(vx0, vx1) >> 16, lastColumn = (std::max(vx0, vx1) >> 16) + 1;
+  const int cmin = static_cast<int>(std::max<int64_t>(0, firstColumn));
+  const int cmax = static_cast<int>(std::min<int64_t>(source.width - 1, lastColumn));
+  const int n = std::max(0, cmax - cmin + 1);
+  if (n == 0) {
+    // The whole box lies beside the source: transparent.
+    if (op == Op::Src)
+      for (int r = 0; r < height; ++r) std::fill_n(out + r * outStride, width, 0u);
+    return true;
+  }
+
+  // Slots 0 and 1 are transparent columns left of the source, n + 2 and n + 3 right of it, so that a
+  // column's slot grows (or, flipped, shrinks) with the column, and a column reading no source pixel
+  // reads a transparent pair.
+  const int padded = (width + 7) & ~7;
+  const int rightPair = n + 2;
+  _slot.resize(padded);
+  _weights.resize(padded);
+  for (int i = 0; i < padded; ++i) {
+    if (i >= width) {
+      _slot[i] = rightPair;
+      _weights[i] = 0;
+      continue;
+    }
+    const int64_t vx = vx0 + int64_t(inverse.scaleX) * i;
+    const int64_t left = vx >> 16;
+    const uint32_t right = static_cast<uint32_t>(vx >> 9) & 0x7f;
+    _slot[i] = left < cmin - 1 ? 0 : left > cmax ? rightPair : static_cast<int>(left - cmin + 2);
+    _weights[i] = (128 - right) | right << 16;
+  }
+  if (_kernel != Kernel::Plain) {
+    // Each column's weight pair repeated over a pixel's four channels; in groups of eight for the wide
+    // kernel, which takes columns j and j + 4 together.
+    _weightVectors.resize(static_cast<size_t>(padded) * 4);
+    for (int i = 0; i < padded; ++i) {
+      const int g = i & ~7, j = i & 7;
+      const int at = _kernel == Kernel::Wide ? g + (j < 4 ? 2 * j : 2 * (j - 4) + 1) : i;
+      std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
+    }
+  }
+  _vertical.assign(static_cast<size_t>(n + 10) * 4, 0);
+  _pairs.resize(static_cast<size_t>(n + 10) * 8);
+  const int32_t* slot = _slot.data();
+  const bool rising = inverse.scaleX > 0;
+
+  // Each source row's first and last pixel that is not clear, found when a row first needs it.
+  _spans.assign(static_cast<size_t>(source.height) * 2, UNKNOWN);
+  auto span = [&](int64_t sourceRow, int& first, int& last) {
+    int32_t* known = _spans.data() + 2 * sourceRow;
+    if (known[0] == UNKNOWN && source.rowSpans) {
+      const int32_t* given = source.rowSpans + 2 * sourceRow;
+      known[0] = std::max(cmin, given[0] - source.spanColumn);
+      known[1] = std::min(cmax, given[1] - source.spanColumn);
+    } else if (known[0] == UNKNOWN) {
+      const uint32_t* p = source.pixels + sourceRow * source.stride;
+      const int f = _firstNotClear(p, cmin, cmax + 1);
+      known[0] = f, known[1] = f > cmax ? cmin - 1 : _lastNotClear(p, f, cmax + 1);
+    }
+    if (known[0] > known[1]) return;
+    first = std::min(first, static_cast<int>(known[0]));
+    last = std::max(last, static_cast<int>(known[1]));
+  };
+
+  Row row{};
+  row.vertical = _vertical.data();
+  row.pairs = _pairs.data();
+  row.slot = slot;
+  row.weights = _weights.data();
+  row.weightVectors = _weightVectors.data();
+  row.op = op;
+  row.opacity = opacity;
+  // The vertical slots written by the last row: every other slot is transparent.
+  int writtenFrom = 0, writtenTo = 0;
+  for (int r = 0; r < height; ++r) {
+    row.out = out + r * outStride;
+    const int64_t vy = vy0 + int64_t(inverse.scaleY) * r;
+    const int64_t topRow = vy >> 16;
+    const uint32_t bottomWeight = static_cast<uint32_t>(vy >> 9) & 0x7f;
+    const bool hasTop = topRow >= 0 && topRow < source.height;
+    const bool hasBottom = topRow + 1 >= 0 && topRow + 1 < source.height;
+    // The source columns this row reads; under OVER and ADD only those with a pixel that is not clear
+    // (figures stand in clear margins), since a transparent sample changes nothing there.
+    int first = cmin, last = cmax;
+    if (op != Op::Src) {
+      first = cmax + 1, last = cmin - 1;
+      if (hasTop) span(topRow, first, last);
+      if (hasBottom && bottomWeight) span(topRow + 1, first, last);
+      if (first > last) continue;
+    } else if (!hasTop && !hasBottom) {
+      std::fill(row.out, row.out + width, 0u);
+      continue;
+    }
+    const uint32_t* top = hasTop ? source.pixels + topRow * source.stride : nullptr;
+    const uint32_t* bottom = hasBottom ? source.pixels + (topRow + 1) * source.stride : nullptr;
+    row.top = (top ? top : bottom) + cmin;
+    row.bottom = (bottom ? bottom : top) + cmin;
+    row.topWeight = static_cast<uint16_t>(top ? 128 - bottomWeight : 0);
+    row.bottomWeight = static_cast<uint16_t>(bottom ? bottomWeight : 0);
+    const int lo = first - cmin + 2, hi = last - cmin + 2;  // slots
+
+    // Destination columns whose pair (slot, slot + 1) meets [lo, hi].
+    row.from = 0, row.to = width;
+    if (op != Op::Src) {
+      auto before = [&](int i) { return rising ? slot[i] < lo - 1 : slot[i] > hi; };
+      auto within = [&](int i) { return rising ? slot[i] <= hi : slot[i] >= lo - 1; };
+      int a = 0, b = width;
+      while (a < b) {
+        const int mid = (a + b) / 2;
+        if (before(mid)) a = mid + 1; else b = mid;
+      }
+      row.from = a & ~7;
+      b = width;
+      while (a < b) {
+        const int mid = (a + b) / 2;
+        if (within(mid)) a = mid + 1; else b = mid;
+      }
+      row.to = a;
+      if (row.from >= row.to) continue;
+    }
+
+    // Slots written before and outside this row's are cleared, then this row's interpolated.
+    auto clearSlots = [&](int from, int to) {
+      if (from < to) std::fill(_vertical.data() + 4 * from, _vertical.data() + 4 * to, uint16_t(0));
+    };
+    clearSlots(writtenFrom, std::min(writtenTo, lo));
+    clearSlots(std::max(writtenFrom, hi + 1), writtenTo);
+    writtenFrom = lo, writtenTo = hi + 1;
+    row.columnFrom = lo - 2, row.columnTo = hi - 1;
+    // The pairs the drawn columns' groups of eight read, whole groups included.
+    const int end = std::min(padded, (row.to + 7) & ~7);
+    const int s0 = slot[row.from], s1 = slot[std::min(end, width) - 1];
+    row.pairFrom = std::min(s0, s1);
+    row.pairTo = std::max({s0, s1, end > width ? rightPair : 0}) + 1;
+    switch (_kernel) {
+#if SALON_UPRIGHT_X86
+      case Kernel::Wide:
+        _verticalWide(row);
+        _rowWide(row);
+        break;
+      case Kernel::Narrow:
+        _verticalNarrow(row);
+        _rowNarrow(row);
+        break;
+#endif
+      default:
+        _verticalPlain(row, row.columnFrom);
+        _rowPlain(row);
+    }
+  }
+  return true;
+}
+
+}  // namespace engine
