@@ -38,32 +38,17 @@ struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-PixelRect _pixelRect(const engine::Rect& points, const engine::Texture& texture, float f) {
+// The rectangle in pixels of an image `w` x `h` pixels at `f` pixels a point, within the image.
+PixelRect _pixelRect(const engine::Rect& points, int w, int h, float f) {
   PixelRect r{static_cast<int>(std::lround(points.origin.x * f)),
               static_cast<int>(std::lround(points.origin.y * f)),
               static_cast<int>(std::lround(points.size.width * f)),
               static_cast<int>(std::lround(points.size.height * f))};
-  r.x = std::clamp(r.x, 0, texture.getPixelsWide());
-  r.y = std::clamp(r.y, 0, texture.getPixelsHigh());
-  r.w = std::clamp(r.w, 0, texture.getPixelsWide() - r.x);
-  r.h = std::clamp(r.h, 0, texture.getPixelsHigh() - r.y);
+  r.x = std::clamp(r.x, 0, w);
+  r.y = std::clamp(r.y, 0, h);
+  r.w = std::clamp(r.w, 0, w - r.x);
+  r.h = std::clamp(r.h, 0, h - r.y);
   return r;
-}
-
-// The picture resampled (nearest pixel) to `f` pixels a point.
-engine::TexturePtr _atDensity(const engine::Texture& picture, float f) {
-  const float k = picture.getPixelsPerPoint() / f;
-  const int w = static_cast<int>(std::lround(picture.getPixelsWide() / k));
-  const int h = static_cast<int>(std::lround(picture.getPixelsHigh() / k));
-  auto copy = engine::Texture::create(w, h);
-  copy->setPixelsPerPoint(f);
-  for (int y = 0; y < h; ++y) {
-    const int sy = std::min(picture.getPixelsHigh() - 1, static_cast<int>(y * k));
-    const uint32_t* in = picture.data() + static_cast<size_t>(sy) * picture.getPixelsWide();
-    uint32_t* out = copy->data() + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x) out[x] = in[std::min(picture.getPixelsWide() - 1, static_cast<int>(x * k))];
-  }
-  return copy;
 }
 
 // What a blended dab of brush alpha `a` leaves unpainted, out of 255: its share of a stroke whose dabs lay
@@ -175,7 +160,8 @@ void Scribble::_dab(engine::Sprite* targetSprite, engine::Texture& canvas, float
   const float f = canvas.getPixelsPerPoint();
   const engine::Texture& brushTexture = *_brush->getTexture();
   const PixelRect source =
-      _pixelRect(_brush->getTextureRect(), brushTexture, brushTexture.getPixelsPerPoint());
+      _pixelRect(_brush->getTextureRect(), brushTexture.getPixelsWide(), brushTexture.getPixelsHigh(),
+                 brushTexture.getPixelsPerPoint());
   if (source.w <= 0 || source.h <= 0) return;
   const int left = static_cast<int>(std::lround(centreX - dabW / 2.0f));
   const int top = static_cast<int>(std::lround(centreY - dabH / 2.0f));
@@ -188,18 +174,22 @@ void Scribble::_dab(engine::Sprite* targetSprite, engine::Texture& canvas, float
   const bool blended = _type == eScribbleBrushTypeBrush && _blending && _savedFor == &canvas &&
                        _savedCanvas.size() == static_cast<size_t>(width) * height;
 
-  // The target picture shares the canvas's bottom-left corner.
+  // The target picture shares the canvas's bottom-left corner. At another density than the canvas's (an
+  // image shared by every class on a dense frame) it is read at the canvas's, nearest pixel, straight
+  // from its own pixels: a copy at that density would cost a full-screen picture at every stroke's start.
   const engine::Texture* picture = targetSprite ? targetSprite->getTexture().get() : nullptr;
-  if (picture && picture->getPixelsPerPoint() != f) {
-    if (_pictureCopyOf != picture) {
-      _pictureCopy = _atDensity(*picture, f);
-      _pictureCopyOf = picture;
-    }
-    picture = _pictureCopy.get();
-  }
   PixelRect pictureRect;
-  if (picture) pictureRect = _pixelRect(targetSprite->getTextureRect(), *picture, f);
+  float k = 1;
+  if (picture) {
+    k = picture->getPixelsPerPoint() / f;
+    pictureRect = _pixelRect(targetSprite->getTextureRect(), static_cast<int>(std::lround(picture->getPixelsWide() / k)),
+                             static_cast<int>(std::lround(picture->getPixelsHigh() / k)), f);
+  }
   const int pictureTop = height - pictureRect.h;
+  auto nearest = [k](int at, int size) { return std::min(size - 1, static_cast<int>(at * k)); };
+  const int pictureEnd = picture ? std::min(x1, pictureRect.w) : 0;
+  std::vector<int> pictureColumns(static_cast<size_t>(std::max(0, pictureEnd - x0)));
+  for (int x = x0; x < pictureEnd; ++x) pictureColumns[x - x0] = nearest(pictureRect.x + x, picture->getPixelsWide());
 
   // Nearest brush column of each dab column, worked out once: no division in the pixel loop.
   std::vector<int> columns(static_cast<size_t>(x1 - x0));
@@ -230,12 +220,12 @@ void Scribble::_dab(engine::Sprite* targetSprite, engine::Texture& canvas, float
       continue;
     }
     const int py = y - pictureTop;
+    const bool onPicture = picture && py >= 0 && py < pictureRect.h;
     const uint32_t* pictureRow =
-        picture && py >= 0 && py < pictureRect.h
-            ? picture->data() + static_cast<size_t>(pictureRect.y + py) * picture->getPixelsWide() +
-                  pictureRect.x
-            : nullptr;
-    const int pictureEnd = pictureRow ? std::min(x1, pictureRect.w) : 0;
+        onPicture ? picture->data() + static_cast<size_t>(nearest(pictureRect.y + py, picture->getPixelsHigh())) *
+                                          picture->getPixelsWide()
+                  : nullptr;
+    const int rowEnd = onPicture ? pictureEnd : 0;
     if (blended) {
       // The stroke's coverage builds up where its dabs overlap, as layers of paint do, so the soft
       // edges of neighbouring dabs fill the gaps between them; keeping only the strongest dab left
@@ -249,13 +239,13 @@ void Scribble::_dab(engine::Sprite* targetSprite, engine::Texture& canvas, float
         if (alpha == 0) continue;
         const uint32_t rest = _div255(unpainted[x] * keep[alpha]);
         unpainted[x] = static_cast<uint8_t>(rest);
-        row[x] = _lerp(saved[x], x < pictureEnd ? pictureRow[x] : 0u, byOpacity[255 - rest]);
+        row[x] = _lerp(saved[x], x < rowEnd ? pictureRow[pictureColumns[x - x0]] : 0u, byOpacity[255 - rest]);
       }
       continue;
     }
     for (int x = x0; x < x1; ++x) {
       const uint32_t alpha = brushRow[columns[x - x0]] >> 24;
-      if (alpha) row[x] = _lerp(row[x], x < pictureEnd ? pictureRow[x] : 0u, byOpacity[alpha]);
+      if (alpha) row[x] = _lerp(row[x], x < rowEnd ? pictureRow[pictureColumns[x - x0]] : 0u, byOpacity[alpha]);
     }
   }
 }

@@ -85,10 +85,6 @@ class Scribble {
   const engine::Texture* _savedFor = nullptr;  // which texture the saved canvas belongs to
   std::vector<uint32_t> _savedCanvas;
   std::vector<uint8_t> _strokeUnpainted;  // 255 - the brush alpha this stroke has built up
-  // The target picture at the canvas's density, when its own differs (an image shared by every frame
-  // on a dense frame); made at the first dab on it.
-  const engine::Texture* _pictureCopyOf = nullptr;
-  engine::TexturePtr _pictureCopy;
   std::vector<Trail> _trails;
 };
 

@@ -334,4 +334,39 @@ TEST(ScribbleOnTheIpadClass, PointsBecomePixelsOnBothSides) {
   engine::Director::reset();
 }
 
+// An image shared by every class holds one pixel a point; on the iPad's canvas of two it is revealed at
+// the canvas's density, nearest pixel: exactly as a copy of it made at that density would be.
+TEST(ScribbleOnTheIpadClass, APictureOfAnotherDensityPaintsAsItsCopyAtTheCanvasDensity) {
+  engine::Director::reset();
+  engine::Director::getInstance().setFrameSize({1536, 2048}, 2);
+  auto pattern = [](int x, int y) { return argb(255, (x * 37) % 256, (y * 53) % 256, (x ^ y) % 256); };
+  auto low = platformtest::texture(23, 19, pattern);
+  low->setPixelsPerPoint(1);
+  auto copy = platformtest::texture(46, 38, [&](int x, int y) { return pattern(x / 2, y / 2); });
+  auto brush = engine::Sprite::createWithTexture(platformtest::texture(10, 10, [](int x, int y) {
+    const uint32_t a = (x + 2 * y) % 4 == 0 ? 0 : 60 + 40 * ((x * y) % 5);
+    return argb(a, a, a, a);
+  }));
+  for (bool blended : {false, true}) {
+    SCOPED_TRACE(blended ? "blended" : "plain");
+    auto paintWith = [&](const engine::TexturePtr& image) {
+      auto canvas = EnhancedRenderTexture::create(20, 20);  // 40 x 40 pixels, a little wider than the picture
+      canvas->setPosition(10, 10);
+      std::fill(canvas->getTexture().data(), canvas->getTexture().data() + 40 * 40, argb(255, 9, 90, 9));
+      auto picture = engine::Sprite::createWithTexture(image);
+      auto painter = Scribble::create(brush);
+      painter->setBrushType(platform::eScribbleBrushTypeBrush, blended);
+      if (blended) painter->saveCanvasTexture(canvas);
+      for (engine::Vec2 at : {engine::Vec2(2, 3), engine::Vec2(9.5f, 7), engine::Vec2(17, 18.5f), engine::Vec2(21, 2)})
+        painter->paint(picture.get(), canvas.get(), at);
+      const uint32_t* p = canvas->getTexture().data();
+      return std::vector<uint32_t>(p, p + 40 * 40);
+    };
+    const auto fromLow = paintWith(low), fromCopy = paintWith(copy);
+    EXPECT_EQ(fromLow, fromCopy);
+    EXPECT_NE(fromLow, std::vector<uint32_t>(40 * 40, argb(255, 9, 90, 9))) << "the dabs painted";
+  }
+  engine::Director::reset();
+}
+
 }  // namespace
