@@ -141,14 +141,13 @@ int BandPainter::bandsFor(int rows) const {
 
 std::vector<int> BandPainter::bandEdges(int rows, int columns, const std::vector<PixelBox>* damage) const {
   rows = std::max(rows, 0);
-  if (!damage) {
-    const int bands = bandsFor(rows);
-    std::vector<int> edges(bands + 1);
-    for (int i = 0; i <= bands; ++i) edges[i] = rows * i / bands;
-    return edges;
-  }
-  // A row costs the damaged pixels it holds; the rows in between, none. Bands take equal shares of
-  // that, so that a frame changed in one place still keeps every thread busy.
+  const int even = bandsFor(rows);
+  std::vector<int> edges(even + 1);
+  for (int i = 0; i <= even; ++i) edges[i] = rows * i / even;
+  if (!damage) return edges;
+  // Given damage, the bands are also cut at equal shares of its pixels, so that a frame changed in one
+  // place still keeps every thread busy. The even cuts stay: filling a new kept layer costs its rows,
+  // damaged or not.
   std::vector<int64_t> cost(rows + 1, 0);
   int damagedRows = 0;
   for (const PixelBox& b : *damage) {
@@ -161,19 +160,19 @@ std::vector<int> BandPainter::bandEdges(int rows, int columns, const std::vector
   int64_t total = 0;
   for (int y = 0, width = 0; y < rows; ++y) {
     width += static_cast<int>(cost[y]);
-    cost[y] = total;  // the cost of the rows above y
+    cost[y] = total;  // the damaged pixels above row y
     total += width;
     damagedRows += width > 0;
   }
-  cost[rows] = total;
-  const int bands = total > 0 ? bandsFor(damagedRows) : 1;
-  std::vector<int> edges{0};
-  for (int i = 1, y = 0; i < bands; ++i) {
-    const int64_t share = total * i / bands;
+  if (total == 0) return edges;
+  const int shares = bandsFor(damagedRows);
+  for (int i = 1, y = 0; i < shares; ++i) {
+    const int64_t share = total * i / shares;
     while (y < rows && cost[y] < share) ++y;
-    if (y > edges.back()) edges.push_back(y);
+    edges.push_back(y);
   }
-  edges.push_back(rows);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
   return edges;
 }
 

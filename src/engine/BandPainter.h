@@ -27,8 +27,8 @@ class BandPainter {
   int threads() const;
   // Bands a target of that many rows is cut into.
   int bandsFor(int rows) const;
-  // Where the bands of a target begin and end (first 0, last `rows`): equal rows, or, given damage,
-  // equal shares of its pixels.
+  // Where the bands of a target begin and end (first 0, last `rows`): equal rows, and given damage,
+  // equal shares of its pixels too.
   std::vector<int> bandEdges(int rows, int columns, const std::vector<PixelBox>* damage) const;
   // A frame is on its way: sleeping workers get up now, so that they are awake when it comes.
   void prepare();

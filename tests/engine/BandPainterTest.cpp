@@ -149,44 +149,43 @@ TEST(BandPainter, ABandRendererChangesOnlyItsOwnRows) {
     }
 }
 
-// Bands cover every row once; given damage, each holds an equal share of its pixels, so a frame
-// changed in one corner is still drawn by every thread.
-TEST(BandPainter, BandsShareTheDamagedPixelsEvenly) {
+// Bands cover every row once and no band holds more than an even share of the rows; given damage,
+// none holds more than an even share of its pixels either, so a frame changed in one corner is still
+// drawn by every thread.
+TEST(BandPainter, BandsShareTheRowsAndTheDamagedPixelsEvenly) {
   const BandPainter painter(4);
-  struct Case {
-    const char* name;
-    std::vector<PixelBox> damage;
-    int bands;
+  constexpr int ROWS = 2048, COLUMNS = 1536, EVEN = 16;
+  const std::vector<std::vector<PixelBox>> cases = {
+      {{100, 1800, 300, 2000}},                       // one box low down
+      {{0, 0, COLUMNS, 40}, {700, 1500, 800, 1900}},  // two boxes far apart
+      {{-50, -50, 10, 100}, {1500, 2000, 1600, 2200}},  // boxes past the target
+      {{0, 1000, COLUMNS, 1020}},                      // a few rows
+      {},                                              // nothing
+      {{10, 10, 10, 500}, {0, 300, COLUMNS, 300}},     // empty boxes
   };
-  const Case cases[] = {
-      {"one box low down", {{100, 1800, 300, 2000}}, 16},
-      {"two boxes far apart", {{0, 0, 1536, 40}, {700, 1500, 800, 1900}}, 16},
-      {"boxes past the target", {{-50, -50, 10, 100}, {1500, 2000, 1600, 2200}}, 16},
-      {"a few rows", {{0, 1000, 1536, 20 + 1000}}, 2},
-      {"nothing", {}, 1},
-      {"empty boxes", {{10, 10, 10, 500}, {0, 300, 1536, 300}}, 1},
-  };
-  for (const Case& c : cases) {
-    const std::vector<int> edges = painter.bandEdges(2048, 1536, &c.damage);
-    ASSERT_EQ(static_cast<int>(edges.size()) - 1, c.bands) << c.name;
-    EXPECT_EQ(edges.front(), 0) << c.name;
-    EXPECT_EQ(edges.back(), 2048) << c.name;
+  for (size_t c = 0; c < cases.size(); ++c) {
+    const std::vector<PixelBox>& damage = cases[c];
+    const std::vector<int> edges = painter.bandEdges(ROWS, COLUMNS, &damage);
+    ASSERT_GE(edges.size(), size_t(EVEN + 1)) << "case " << c;
+    EXPECT_EQ(edges.front(), 0) << "case " << c;
+    EXPECT_EQ(edges.back(), ROWS) << "case " << c;
     int64_t total = 0, most = 0;
     for (size_t i = 0; i + 1 < edges.size(); ++i) {
-      ASSERT_LT(edges[i], edges[i + 1]) << c.name;
+      ASSERT_LT(edges[i], edges[i + 1]) << "case " << c;
+      EXPECT_LE(edges[i + 1] - edges[i], ROWS / EVEN) << "case " << c;
       int64_t pixels = 0;
-      for (const PixelBox& b : c.damage) {
+      for (const PixelBox& b : damage) {
         const int y0 = std::clamp(b.y0, edges[i], edges[i + 1]), y1 = std::clamp(b.y1, edges[i], edges[i + 1]);
-        pixels += int64_t(y1 - y0) * (std::clamp(b.x1, 0, 1536) - std::clamp(b.x0, 0, 1536));
+        pixels += int64_t(y1 - y0) * std::max(0, std::clamp(b.x1, 0, COLUMNS) - std::clamp(b.x0, 0, COLUMNS));
       }
       total += pixels;
       most = std::max(most, pixels);
     }
-    if (total == 0) continue;
-    const int64_t widest = 1536;  // a band's share is off by at most one row
-    EXPECT_LE(most, total / c.bands + widest) << c.name;
+    // Cut between rows, a share is off by at most one row of damage; damage a few rows high is not
+    // cut into bands thinner than a few rows.
+    if (total > 0) EXPECT_LE(most, std::max(total / EVEN + COLUMNS, int64_t(16) * COLUMNS)) << "case " << c;
   }
-  const std::vector<int> whole = painter.bandEdges(2048, 1536, nullptr);
-  ASSERT_EQ(whole.size(), 17u);
-  for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], int(2048 * i / 16));
+  const std::vector<int> whole = painter.bandEdges(ROWS, COLUMNS, nullptr);
+  ASSERT_EQ(whole.size(), size_t(EVEN + 1));
+  for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], int(ROWS * i / EVEN));
 }
