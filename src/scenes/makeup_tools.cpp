@@ -1,6 +1,7 @@
 #include "scenes/makeup_tools.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/Random.h"
 #include "engine/TextureCache.h"
@@ -114,10 +115,24 @@ void reloadSidebar(const std::string& iconFormat, int first, int last,
   engine::TextureCache::getInstance().removeUnusedTextures();
 }
 
+namespace {
+
+// A tool's sidebar icons, decoded while the player looks, so that the tap that opens its sidebar decodes
+// nothing (the hair tool's 35 icons took some 7 ms on the iPad). Small pictures: all of them come to 5 MB.
+void _decodeIconsAhead(const std::string& iconFormat, int first, int last, bool resetItemWanted) {
+  std::vector<std::string> icons;
+  for (int n = last; n >= first; --n) icons.push_back(mk::numbered(iconFormat, n));
+  if (resetItemWanted) icons.push_back(SIDEBAR_RESET_ITEM);
+  engine::TextureCache::getInstance().decodeAhead(icons);
+}
+
+}  // namespace
+
 void configSidebarForImageReplacing(const ToolLayerPtr& tool, int layerTag, const std::string& iconFormat,
                                     int first, int last, const std::string& bigImageFormat,
                                     IndexFunction indexFunction, bool resetItemWanted) {
   if (!tool) return;
+  _decodeIconsAhead(iconFormat, first, last, resetItemWanted);
   std::weak_ptr<ToolLayer> weakTool = tool;
   SidebarLayer::ClickHandler choose = [weakTool, layerTag, bigImageFormat, indexFunction](Layer& item, float,
                                                                                           float) {
@@ -150,6 +165,7 @@ void configSidebarForScratch(const ToolLayerPtr& tool, int layerTag, const std::
                              int last, const std::string& bigImageFormat, IndexFunction indexFunction,
                              bool clearOnChoice, std::optional<std::string> defaultImage) {
   if (!tool) return;
+  _decodeIconsAhead(iconFormat, first, last, false);
   SidebarLayer::ClickHandler choose = [layerTag, bigImageFormat, indexFunction, clearOnChoice](Layer& item,
                                                                                                float, float) {
     auto paint = _onMakeupLayer<ScratchLayer>(layerTag);

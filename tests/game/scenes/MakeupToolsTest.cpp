@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "MakeupFixture.h"
+#include "engine/DecodeAhead.h"
 #include "engine/Random.h"
 #include "engine/TextureCache.h"
 
@@ -84,6 +88,34 @@ TEST_F(MakeupToolsTest, EachChooserFillsTheSidebarAndItsChoicesReplaceTheImageOn
       EXPECT_FALSE(part(c.tag)->isVisible());
       EXPECT_EQ(imageOf(c.tag), c.image);
     }
+  }
+}
+
+// The sidebars' icons are decoded while the player looks, so the touch that opens a sidebar decodes
+// nothing: it shows the icons as they were decoded then, even from files rewritten since.
+TEST_F(MakeupToolsTest, EverySidebarsIconsAreDecodedBeforeItsToolIsTouched) {
+  auto& ahead = engine::DecodeAhead::getInstance();
+  for (int i = 0; i < 20000 && ahead.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(ahead.pending(), 0u);
+  const struct {
+    int page, index, item;
+    std::string icon;
+  } tools[] = {{1, 1, 35, "makeup/hair/35.png"}, {5, 2, 16, "makeup/lipstick/starry/16.png"}};
+  for (const auto& t : tools) {
+    SCOPED_TRACE(t.icon);
+    const std::string full = (root() / "assets" / "iPhone" / t.icon).string();
+    const auto decoded = engine::Texture::loadFile(full);
+    ASSERT_TRUE(decoded);
+    const int x = decoded->getPixelsWide() / 2, y = decoded->getPixelsHigh() / 2;
+    writeImage(t.icon, decoded->getPixelsWide(), decoded->getPixelsHigh(), {0, 0, 1, 1});
+    ASSERT_NE(engine::Texture::loadFile(full)->pixelAt(x, y), decoded->pixelAt(x, y));
+
+    turnTo(t.page);
+    touchTool(t.page, t.index);
+    seconds(0.5f);
+    auto item = std::dynamic_pointer_cast<SpriteLayer>(sidebar().container->getChildByTag(t.item));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->getSprite()->getTexture()->pixelAt(x, y), decoded->pixelAt(x, y));
   }
 }
 
