@@ -28,6 +28,9 @@ bool _damageOn = true;
 std::function<void(const engine::DrawList&, const engine::Texture&)> _observer;
 SessionRecorder* _recorder = nullptr;
 std::weak_ptr<engine::Scene> _lastScene;
+uint64_t _lastSceneFrame = 0;
+// A scene that runs no longer than this stands between two others (a loading screen).
+constexpr uint64_t BRIEF_SCENE_FRAMES = 120;
 
 // Draws the running scene into the texture; a shown frame, when damage is on, only what changed since
 // the last frame drawn into it. Returns the pixels that may have changed.
@@ -107,10 +110,15 @@ void runFrame(const FrameInput& input, HostKeys* keys, void (*afterInput)()) {
   if (afterInput) afterInput();
   platform::deliverPendingCallbacks();
   director.step(FRAME_SECONDS);
-  // The old scene is gone: what it freed goes back to the system in this frame, which may be long.
+  // A change right after another (past a loading screen): the next scene has been built from what the
+  // last big one freed, and the rest goes back to the system, in a frame that may be long. Leaving a scene
+  // that ran longer hands nothing back, so that the scene built next reuses its pages instead of faulting
+  // fresh ones in.
   if (auto running = director.getRunningScenePtr(); running != _lastScene.lock()) {
+    const uint64_t ran = frame - _lastSceneFrame;
     _lastScene = running;
-    returnFreedMemory();
+    _lastSceneFrame = frame;
+    if (ran < BRIEF_SCENE_FRAMES) returnFreedMemory();
   }
   if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());
   if (_recorder) _recorder->frame(input);

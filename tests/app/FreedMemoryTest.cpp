@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-TEST(FreedMemory, IsHandedBackOnceAtEachSceneChange) {
+TEST(FreedMemory, IsHandedBackOnceTheSceneAfterALoadingScreenIsBuilt) {
   auto& director = engine::Director::getInstance();
   director.runWithScene(engine::Scene::create("a"));
   runFrame({});
@@ -27,6 +27,17 @@ TEST(FreedMemory, IsHandedBackOnceAtEachSceneChange) {
   director.replaceScene(engine::Scene::create("b"));
   runFrame({});
   EXPECT_EQ(freedMemoryReturns(), start + 2);
+
+  // Leaving a scene that ran for long keeps its pages for the scene built next; the change after that
+  // one, a loading screen later, hands back what was not reused.
+  for (int i = 0; i < 300; ++i) runFrame({});
+  director.replaceScene(engine::Scene::create("loading"));
+  runFrame({});
+  EXPECT_EQ(freedMemoryReturns(), start + 2);
+  for (int i = 0; i < 60; ++i) runFrame({});
+  director.replaceScene(engine::Scene::create("c"));
+  runFrame({});
+  EXPECT_EQ(freedMemoryReturns(), start + 3);
   engine::Director::reset();
 }
 
