@@ -49,6 +49,7 @@ struct BandPainter::Impl {
   ScaleCache* cache = nullptr;
   const std::vector<PixelBox>* damage = nullptr;
   std::vector<int> edges;  // band i holds the rows [edges[i], edges[i + 1])
+  std::vector<PixelBox> reaches;  // of each command, worked out once for every band
 
   // The frame's number (high 32 bits), the next band to take and the frame's bands (16 bits each),
   // so that a thread that wakes late never takes a band of a later frame for its own.
@@ -100,7 +101,7 @@ struct BandPainter::Impl {
       Renderer renderer(*target, ppp, edges[t.band], edges[t.band + 1]);
       renderer.useCache(cache);
       if (damage) renderer.limitTo(*damage);
-      list->replay(renderer);
+      list->replayRows(renderer, reaches, edges[t.band], edges[t.band + 1]);
       // The frame's fields may change as soon as its last band is counted: nothing is read after.
       if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == t.bands) {
         std::lock_guard lock(mutex);
@@ -191,6 +192,10 @@ void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPo
   s.damage = damage;
   s.edges = bandEdges(target.getPixelsHigh(), target.getPixelsWide(), damage);
   const int bands = static_cast<int>(s.edges.size()) - 1;
+  s.reaches.clear();
+  const float ppp = pixelsPerPoint > 0 ? pixelsPerPoint : 1;  // as the renderers take it
+  for (const DrawCommand& c : list.commands())
+    s.reaches.push_back(Renderer::reach(c, ppp, target.getPixelsWide(), target.getPixelsHigh()));
   s.finished.store(0, std::memory_order_relaxed);
   const uint64_t number = s.frame.load(std::memory_order_relaxed) + 1;
   s.ticket.store(((number & 0xffffffffu) << 32) | static_cast<uint64_t>(bands), std::memory_order_release);

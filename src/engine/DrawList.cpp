@@ -4,25 +4,41 @@
 
 namespace engine {
 
+namespace {
+
+void _draw(Renderer& renderer, const DrawCommand& c) {
+  switch (c.kind) {
+    case DrawCommand::Kind::Clear:
+      renderer.clear(c.color);
+      break;
+    case DrawCommand::Kind::Texture:
+      renderer.drawTexture(*c.texture, c.rect, c.size, c.nodeToWorld, c.opacity, c.tint, c.blend);
+      break;
+    case DrawCommand::Kind::Fill:
+      renderer.fillRect(c.rect, c.nodeToWorld, c.color, c.opacity);
+      break;
+    case DrawCommand::Kind::PushClip:
+      renderer.pushClip(c.rect);
+      break;
+    case DrawCommand::Kind::PopClip:
+      renderer.popClip();
+      break;
+  }
+}
+
+}  // namespace
+
 void DrawList::replay(Renderer& renderer) const {
-  for (const DrawCommand& c : _commands) {
-    switch (c.kind) {
-      case DrawCommand::Kind::Clear:
-        renderer.clear(c.color);
-        break;
-      case DrawCommand::Kind::Texture:
-        renderer.drawTexture(*c.texture, c.rect, c.size, c.nodeToWorld, c.opacity, c.tint, c.blend);
-        break;
-      case DrawCommand::Kind::Fill:
-        renderer.fillRect(c.rect, c.nodeToWorld, c.color, c.opacity);
-        break;
-      case DrawCommand::Kind::PushClip:
-        renderer.pushClip(c.rect);
-        break;
-      case DrawCommand::Kind::PopClip:
-        renderer.popClip();
-        break;
-    }
+  for (const DrawCommand& c : _commands) _draw(renderer, c);
+}
+
+void DrawList::replayRows(Renderer& renderer, const std::vector<PixelBox>& reaches, int rowBegin, int rowEnd) const {
+  for (size_t i = 0; i < _commands.size(); ++i) {
+    const DrawCommand& c = _commands[i];
+    const bool drawing = c.kind == DrawCommand::Kind::Texture || c.kind == DrawCommand::Kind::Fill;
+    if (drawing && i < reaches.size() && (reaches[i].empty() || reaches[i].y1 <= rowBegin || reaches[i].y0 >= rowEnd))
+      continue;
+    _draw(renderer, c);
   }
 }
 

@@ -42,6 +42,9 @@ class DrawList {
   bool empty() const { return _commands.empty(); }
   // Draws every command, in order, through the renderer.
   void replay(Renderer& renderer) const;
+  // The same, skipping the drawings whose reach (one box a command) misses the rows [rowBegin, rowEnd):
+  // a band passes over what other bands draw without working out where it would go.
+  void replayRows(Renderer& renderer, const std::vector<PixelBox>& reaches, int rowBegin, int rowEnd) const;
 
  private:
   std::vector<DrawCommand> _commands;
