@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -86,17 +89,21 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 
-// A figure as the carousel draws its queens: part transparent, scaled by a factor that changes every
-// frame (so nothing can be kept), through our own scaler (1) or the compositor's (0). Factor in percent.
+// A figure as the carousel draws its queens: opaque, soft-edged, in clear margins, scaled by a factor
+// that changes every frame (so nothing can be kept), through our own scaler (1) or the compositor's (0).
+// Factor in percent.
 void BM_UprightScaled(benchmark::State& state) {
   constexpr int FIGURE_W = 360, FIGURE_H = 640;
   auto figure = Texture::create(FIGURE_W, FIGURE_H);
   for (int y = 0; y < FIGURE_H; ++y)
     for (int x = 0; x < FIGURE_W; ++x) {
-      const int dx = x - FIGURE_W / 2, dy = y - FIGURE_H / 2;
-      const uint32_t a = dx * dx * 4 + dy * dy < FIGURE_H * FIGURE_H / 4 ? 255 : (x + y) % 9 ? 0 : 128;
+      // An ellipse, opaque in the middle, with a soft edge, in clear margins.
+      const double dx = (x - FIGURE_W / 2) / (FIGURE_W / 2.0), dy = (y - FIGURE_H / 2) / (FIGURE_H / 2.0);
+      const double edge = (1 - std::sqrt(dx * dx + dy * dy)) * 40;
+      const uint32_t a = static_cast<uint32_t>(std::clamp(edge, 0.0, 1.0) * 255);
       figure->data()[y * FIGURE_W + x] = a << 24 | (a * (x & 0xff) / 255) << 16 | (a / 3) << 8 | a / 2;
     }
+  figure->fixPixels();
   auto frame = Texture::create(CANVAS_W, CANVAS_H);
   Renderer renderer(*frame, 1);
   renderer.useOwnScaling(state.range(0) != 0);

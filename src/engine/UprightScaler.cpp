@@ -231,6 +231,9 @@ SALON_AVX2 __m256i _alphas256(__m256i x16) {
 SALON_AVX2 __m256i _blend256(__m256i s, __m256i d, Op op) {
   if (op == Op::Src) return s;
   if (op == Op::Add) return _mm256_adds_epu8(s, d);
+  // Eight opaque samples (a figure's middle, in long runs) are copied.
+  const uint32_t opaque = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(s, _mm256_set1_epi32(-1))));
+  if ((opaque & 0x88888888u) == 0x88888888u) return s;
   const __m256i zero = _mm256_setzero_si256();
   const __m256i ff = _mm256_set1_epi16(0xff);
   const __m256i lo =
