@@ -9,6 +9,7 @@
 #include "app/HostKeys.h"
 #include "app/SessionRecorder.h"
 #include "engine/BandPainter.h"
+#include "engine/DecodeAhead.h"
 #include "engine/Director.h"
 #include "engine/FrameDamage.h"
 #include "engine/Renderer.h"
@@ -113,12 +114,16 @@ void runFrame(const FrameInput& input, HostKeys* keys, void (*afterInput)()) {
   // A change right after another (past a loading screen): the next scene has been built from what the
   // last big one freed, and the rest goes back to the system, in a frame that may be long. Leaving a scene
   // that ran longer hands nothing back, so that the scene built next reuses its pages instead of faulting
-  // fresh ones in.
+  // fresh ones in; the images decoded ahead for that scene's taps go then, being of no use to the next.
   if (auto running = director.getRunningScenePtr(); running != _lastScene.lock()) {
     const uint64_t ran = frame - _lastSceneFrame;
     _lastScene = running;
     _lastSceneFrame = frame;
-    if (ran < BRIEF_SCENE_FRAMES) returnFreedMemory();
+    if (ran < BRIEF_SCENE_FRAMES) {
+      returnFreedMemory();
+    } else {
+      engine::DecodeAhead::getInstance().clear();
+    }
   }
   if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());
   if (_recorder) _recorder->frame(input);

@@ -2,8 +2,16 @@
 
 #include "app/FrameStep.h"
 #include "app/FreedMemory.h"
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/DecodeAhead.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 
 namespace app {
 namespace {
@@ -38,6 +46,39 @@ TEST(FreedMemory, IsHandedBackOnceTheSceneAfterALoadingScreenIsBuilt) {
   director.replaceScene(engine::Scene::create("c"));
   runFrame({});
   EXPECT_EQ(freedMemoryReturns(), start + 3);
+  engine::Director::reset();
+}
+
+// Images decoded ahead are for the taps of the scene that asked for them: they go when it is left after
+// a long run, and stay through a loading screen into the scene built after it.
+TEST(FreedMemory, ImagesDecodedAheadGoWithTheSceneThatRanLong) {
+  auto& ahead = engine::DecodeAhead::getInstance();
+  const std::string image =
+      (std::filesystem::temp_directory_path() / ("salon-ahead-" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(engine::Texture::create(16, 16)->savePNG(image));
+  auto decodeAhead = [&] {
+    ahead.clear();
+    ahead.prefetch({image});
+    // The worker runs behind everything else, so a loaded machine may keep it waiting a while.
+    for (int i = 0; i < 20000 && ahead.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return ahead.bytes() > 0;
+  };
+  auto& director = engine::Director::getInstance();
+  director.runWithScene(engine::Scene::create("a"));
+  runFrame({});
+  ASSERT_TRUE(decodeAhead());
+  for (int i = 0; i < 300; ++i) runFrame({});
+  director.replaceScene(engine::Scene::create("loading"));
+  runFrame({});
+  EXPECT_EQ(ahead.bytes(), 0u);
+
+  ASSERT_TRUE(decodeAhead());
+  for (int i = 0; i < 60; ++i) runFrame({});
+  director.replaceScene(engine::Scene::create("b"));
+  runFrame({});
+  EXPECT_GT(ahead.bytes(), 0u);
+  ahead.clear();
+  std::filesystem::remove(image);
   engine::Director::reset();
 }
 
