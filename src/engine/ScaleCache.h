@@ -22,8 +22,8 @@ namespace engine {
 
 class ScaleCache {
  public:
-  // About three full iPad frames.
-  static constexpr size_t DEFAULT_CAP_BYTES = 40u << 20;
+  // Over two full iPad frames; at three, ten trips of the game peaked over the iPad's memory budget.
+  static constexpr size_t DEFAULT_CAP_BYTES = 28u << 20;
 
   explicit ScaleCache(size_t capBytes = DEFAULT_CAP_BYTES) : _cap(capBytes) {}
   // Taken between frames, a copy shares the settled layers' pixels (they never change again) and knows
