@@ -93,14 +93,18 @@ std::optional<ImageHeader> _tiff(const uint8_t* d, size_t size, std::string& why
     return std::nullopt;
   }
   int64_t w = 0, h = 0;
+  int sizeTags = 0;
   for (uint16_t i = 0; i < entries; ++i) {
     const size_t e = dir + 2 + size_t(i) * 12;
     const uint16_t tag = u16(e), type = u16(e + 2);
-    const int64_t value = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
-    if (tag == 256) w = value;
-    if (tag == 257) h = value;
+    if (tag != 256 && tag != 257) continue;
+    // One value of its own, or the decoder may read another one than this check (a second width
+    // tag, or a list whose field is an offset) and make a picture of that size.
+    const int64_t value = u32(e + 4) != 1 ? 0 : type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
+    (tag == 256 ? w : h) = value;
+    ++sizeTags;
   }
-  if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) {
+  if (sizeTags != 2 || w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) {
     why = "damaged TIFF (size)";
     return std::nullopt;
   }

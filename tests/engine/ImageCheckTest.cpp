@@ -81,6 +81,16 @@ TEST(ImageCheck, RefusesWhatNoDecoderShouldSee) {
       {"TIFF in a particle file", tiff, EMBEDDED_IMAGES, nullptr},
       {"TIFF whose directory lies outside", Bytes(tiff.begin(), tiff.begin() + 12), EMBEDDED_IMAGES,
        "damaged TIFF (directory)"},
+      // The decoder took the first of two widths (469 million pixels), this check the last.
+      {"TIFF with a second width", {'I', 'I', '*', 0, 8, 0, 0, 0, 3, 0,           //
+                                    0, 1, 4, 0, 1, 0, 0, 0, 0x20, 0, 0, 0x1C,     // width 469762080
+                                    1, 1, 4, 0, 1, 0, 0, 0, 2, 0, 0, 0,           // length 2
+                                    0, 1, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0},          // width 1
+       EMBEDDED_IMAGES, "damaged TIFF (size)"},
+      {"TIFF with a width of two values", {'I', 'I', '*', 0, 8, 0, 0, 0, 2, 0,       //
+                                           0, 1, 3, 0, 2, 0, 0, 0, 16, 0, 16, 0,     // width 16, 16
+                                           1, 1, 4, 0, 1, 0, 0, 0, 9, 0, 0, 0},      // length 9
+       EMBEDDED_IMAGES, "damaged TIFF (size)"},
       {"JPEG without a frame header", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0, 0, 0xFF, 0xDA, 0, 2}, CONTENT_IMAGES,
        "damaged JPEG (no frame header)"},
   };
