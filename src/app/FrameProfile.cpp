@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cmath>
 
+#include "app/WrittenFile.h"
 #include "engine/Scene.h"
 
 namespace app {
@@ -89,10 +90,11 @@ void FrameProfile::flushPending() {
   s.total.push_back(total);
 }
 
-void FrameProfile::close() {
+bool FrameProfile::close() {
   flushPending();
-  if (_file) std::fclose(_file);
+  const bool written = closeWritten(_file);
   _file = nullptr;
+  return written;
 }
 
 std::string FrameProfile::summary() const {

@@ -28,8 +28,8 @@ class FrameProfile {
   void updated(uint64_t frame, const std::shared_ptr<engine::Scene>& scene, int64_t updateUs);
   // The frame updated last was drawn. Frames that are not drawn (window catch-up) report 0.
   void rendered(int64_t renderUs);
-  // Writes the last frame and closes the file.
-  void close();
+  // Writes the last frame and closes the file; false when some of it was not written.
+  bool close();
   // The closing summary, one line for the run and one a scene, in order of first appearance.
   std::string summary() const;
 

@@ -218,17 +218,21 @@ int runHost(const std::vector<std::string>& args, HostScriptActions* givenAction
   engine::Director::reset();
   platform::shutdown();
   window.reset();
-  trace.close();
-  log.close();
+  // A sink that lost lines (a full disk) fails the run as one that could not be opened does.
+  std::vector<std::string> lost;
+  if (!trace.close()) lost.push_back("trace '" + options.tracePath + "'");
+  if (!log.close()) lost.push_back("log '" + options.logPath + "'");
+  if (!log.shownWhole()) lost.push_back("the game log to standard output");
   setFrameRecorder(nullptr);
-  recorder.close();
+  if (!recorder.close()) lost.push_back("recording '" + options.recordPath + "'");
   if (profiling) {
     setFrameProfile(nullptr);
-    profile.close();
+    if (!profile.close()) lost.push_back("profile '" + options.profilePath + "'");
     std::cerr << profile.summary();
   }
+  for (const std::string& sink : lost) complain(EXIT_BAD_INPUT, "cannot write " + sink);
   if (outcome.status != EXIT_CLEAN) return complain(outcome.status, outcome.message);
-  return EXIT_CLEAN;
+  return lost.empty() ? EXIT_CLEAN : EXIT_BAD_INPUT;
 }
 
 }  // namespace app

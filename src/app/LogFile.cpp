@@ -1,5 +1,6 @@
 #include "app/LogFile.h"
 
+#include "app/WrittenFile.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -7,6 +8,8 @@ namespace app {
 LogFile::~LogFile() { close(); }
 
 bool LogFile::install(const std::string& path) {
+  // Standard output's error flag is the run's own: shownWhole() reports what this run lost there.
+  std::clearerr(stdout);
   if (!path.empty()) {
     _file = std::fopen(path.c_str(), "wb");
     if (!_file) return false;
@@ -25,17 +28,20 @@ void LogFile::write(std::string_view line) {
   }
 }
 
+bool LogFile::shownWhole() const { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
 void LogFile::flush() {
   std::fflush(stdout);
   if (_file) std::fflush(_file);
 }
 
-void LogFile::close() {
+bool LogFile::close() {
   if (_installed) engine::setLogSink(nullptr);
   _installed = false;
-  flush();
-  if (_file) std::fclose(_file);
+  std::fflush(stdout);
+  const bool written = closeWritten(_file);
   _file = nullptr;
+  return written;
 }
 
 }  // namespace app

@@ -18,7 +18,10 @@ class LogFile {
   bool install(const std::string& path);
   void write(std::string_view line);
   void flush();
-  void close();
+  // Detaches from the engine and closes the file; false when some of the log did not reach it.
+  bool close();
+  // False when some of the log did not reach standard output (a full disk behind a redirection).
+  bool shownWhole() const;
 
  private:
   std::FILE* _file = nullptr;

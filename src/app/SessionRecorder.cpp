@@ -5,6 +5,7 @@
 
 #include "app/Clock.h"
 #include "app/Script.h"
+#include "app/WrittenFile.h"
 #include "engine/NumberParser.h"
 
 namespace app {
@@ -127,11 +128,12 @@ void SessionRecorder::frame(const FrameInput& input) {
   if (_file) std::fflush(_file);
 }
 
-void SessionRecorder::close() {
-  if (!_file) return;
+bool SessionRecorder::close() {
+  if (!_file) return true;
   flushWait();
-  std::fclose(_file);
+  const bool written = closeWritten(_file);
   _file = nullptr;
+  return written;
 }
 
 }  // namespace app

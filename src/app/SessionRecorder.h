@@ -26,8 +26,8 @@ class SessionRecorder {
   void answered(const std::string& button);
   // The input of a frame that has run.
   void frame(const FrameInput& input);
-  // Writes what is left (the last frames' wait) and closes the file.
-  void close();
+  // Writes what is left (the last frames' wait) and closes the file; false when some of it was not written.
+  bool close();
 
  private:
   void line(const std::string& text);

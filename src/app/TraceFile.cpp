@@ -1,5 +1,6 @@
 #include "app/TraceFile.h"
 
+#include "app/WrittenFile.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -24,11 +25,12 @@ void TraceFile::flush() {
   if (_file) std::fflush(_file);
 }
 
-void TraceFile::close() {
-  if (!_file) return;
+bool TraceFile::close() {
+  if (!_file) return true;
   engine::setTraceSink(nullptr);
-  std::fclose(_file);
+  const bool written = closeWritten(_file);
   _file = nullptr;
+  return written;
 }
 
 void traceSceneStart(const std::string& sceneName) { engine::trace("scene", {sceneName}); }

@@ -18,8 +18,8 @@ class TraceFile {
   bool open(const std::string& path);
   void write(std::string_view line);
   void flush();
-  // Detaches from the engine and closes the file.
-  void close();
+  // Detaches from the engine and closes the file; false when some of the trace did not reach it.
+  bool close();
 
  private:
   std::FILE* _file = nullptr;

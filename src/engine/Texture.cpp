@@ -252,20 +252,31 @@ void* Texture::compositorImage() const {
   return _image;
 }
 
-bool Texture::savePNG(const std::string& fullPath) const {
-  SDL_Surface* s = _toSurface(*this);
+namespace {
+
+// Writes a surface through `encode` and owns the file: SDL_image's own closing ignores a failed close,
+// where buffered writes to a full disk show, and would report a file it never finished.
+template <class Encode>
+bool _saveSurface(SDL_Surface* s, const std::string& fullPath, Encode encode) {
   if (!s) return false;
-  bool ok = IMG_SavePNG(s, fullPath.c_str()) == 0;
+  SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "wb");
+  bool ok = file && encode(s, file) == 0;
+  if (file && SDL_RWclose(file) != 0) ok = false;
   SDL_FreeSurface(s);
   return ok;
 }
 
+}  // namespace
+
+bool Texture::savePNG(const std::string& fullPath) const {
+  return _saveSurface(_toSurface(*this), fullPath,
+                      [](SDL_Surface* s, SDL_RWops* file) { return IMG_SavePNG_RW(s, file, 0); });
+}
+
 bool Texture::saveJPEG(const std::string& fullPath, int quality) const {
-  SDL_Surface* s = _toRgbSurface(*this);
-  if (!s) return false;
-  bool ok = IMG_SaveJPG(s, fullPath.c_str(), std::clamp(quality, 0, 100)) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  return _saveSurface(_toRgbSurface(*this), fullPath, [quality](SDL_Surface* s, SDL_RWops* file) {
+    return IMG_SaveJPG_RW(s, file, 0, std::clamp(quality, 0, 100));
+  });
 }
 
 size_t countPixelsBelowAlpha(const Texture& texture, uint8_t threshold) {

@@ -173,6 +173,42 @@ TEST_F(SalonProgram, BadInputEndsWithStatusTwoAndALineNamingTheProblem) {
   EXPECT_FALSE(fs::exists(_dir / "case0" / "trace.tsv"));
 }
 
+TEST_F(SalonProgram, ASinkThatCannotTakeItsLinesEndsWithStatusTwoNamingIt) {
+  // /dev/full opens but takes nothing: the loss shows only when the buffers go out, at the end.
+  // The game itself, not the stand-in, so that there are log lines to lose.
+  struct Case {
+    const char* script;
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"wait 0.2\n", "--trace /dev/full", "salon: cannot write trace '/dev/full'"},
+      {"wait 0.2\n", "--log /dev/full", "salon: cannot write log '/dev/full'"},
+      {"wait 0.2\n", "--record /dev/full", "salon: cannot write recording '/dev/full'"},
+      {"wait 0.2\n", "--profile /dev/full", "salon: cannot write profile '/dev/full'"},
+      {"wait 0.2\nshot /dev/full\n", "", "salon: script.txt:2: cannot write '/dev/full'"},
+      {"wait 0.2\ndump /dev/full\n", "", "salon: script.txt:2: cannot write '/dev/full'"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ProgramRun r = run("full" + std::to_string(n++), c.script, "--script script.txt " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << c.script;
+    const auto errLines = lines(r.err);
+    EXPECT_NE(std::find(errLines.begin(), errLines.end(), c.message), errLines.end()) << r.err;
+  }
+  // The game log always goes to standard output, which may be a full disk too.
+  const fs::path where = _dir / "stdout";
+  fs::create_directories(where);
+  std::ofstream(where / "script.txt") << "wait 0.2\n";
+  const std::string command = "cd '" + where.string() + "' && '" + SALON +
+                              "' --headless --writable w --pictures p --script script.txt >/dev/full 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  const auto errLines = lines(readAll(where / "stderr.txt"));
+  EXPECT_NE(std::find(errLines.begin(), errLines.end(), "salon: cannot write the game log to standard output"),
+            errLines.end());
+}
+
 TEST_F(SalonProgram, AWindowedRunPlaysItsScriptAndAWindowThatCannotOpenIsStatusOne) {
   // The tests run with SDL's dummy video driver: the window opens, plays the script and quits.
   ProgramRun windowed = run("w", "tap 100 100\nshot w.png\nquit\n", "--scene standin --script script.txt", "",
