@@ -79,13 +79,15 @@ bool ButtonLayer::press() {
   return true;
 }
 
-void ButtonLayer::pressOnKey(const std::string& key, const std::string& what) {
+void ButtonLayer::pressOnKey(const std::string& key, const std::string& what, bool once) {
   std::weak_ptr<ButtonLayer> weak = std::static_pointer_cast<ButtonLayer>(shared_from_this());
   engine::Keyboard::getInstance().addKeyHandler(
       key,
-      [weak, what]() -> std::optional<std::string> {
+      // Shared: the keyboard calls a copy of the handler.
+      [weak, what, once, pressed = std::make_shared<bool>(false)]() -> std::optional<std::string> {
         auto button = weak.lock();
-        if (!button || !button->press()) return std::nullopt;
+        if (!button || (once && *pressed) || !button->press()) return std::nullopt;
+        *pressed = true;
         return what;
       },
       shared_from_this());

@@ -60,8 +60,9 @@ class ButtonLayer : public SpriteLayer {
   // button takes no touch now (disabled, hidden, or held by a finger).
   bool press();
   // Presses the button on the desktop key while the button is on screen; `what` names the press for the
-  // host's trace ("popup closed").
-  void pressOnKey(const std::string& key, const std::string& what);
+  // host's trace ("popup closed"). With `once`, the key is the button's for one press only: a close
+  // button's click comes at the end of its pop, and a key pressed again meanwhile would close twice.
+  void pressOnKey(const std::string& key, const std::string& what, bool once = false);
 
  protected:
   virtual void doTouchAnimation();

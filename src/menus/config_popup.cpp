@@ -85,7 +85,7 @@ LayoutEntry _closeButton(engine::Vec2 at, int z, int touch, std::string image, P
       [dismiss = std::move(dismiss)](ButtonLayer&) { dismiss(); }, tag);
   entry.attributes = [configureButton = entry.attributes](Layer& layer) {
     configureButton(layer);
-    static_cast<ButtonLayer&>(layer).pressOnKey("escape", "popup closed");
+    static_cast<ButtonLayer&>(layer).pressOnKey("escape", "popup closed", true);
   };
   return entry;
 }

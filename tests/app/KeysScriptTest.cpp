@@ -25,9 +25,12 @@ TEST(KeysScript, FullscreenMenuAndPopupCloseOnEscapeAndCtrlQEndsTheGame) {
   const auto effects = run.traced("effect");
   EXPECT_EQ(std::count(effects.begin(), effects.end(), "sfx/common/menu toggle.mp3\tloop=0\thandle=2"), 1)
       << "the menu closed with its own button's sound";
+  EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
+                          [](const std::string& e) { return e.rfind("sfx/common/share close.mp3\t", 0) == 0; }),
+            1)
+      << "the popup closed once, with its close button's sound";
   EXPECT_NE(std::find(effects.begin(), effects.end(), "sfx/common/share close.mp3\tloop=0\thandle=5"),
-            effects.end())
-      << "the popup closed with its close button's sound";
+            effects.end());
 
   const auto tree = linesOf(run.dir / "keys-popup-closed.txt");
   EXPECT_TRUE(std::none_of(tree.begin(), tree.end(), [](const std::string& l) {
