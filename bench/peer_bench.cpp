@@ -36,6 +36,7 @@
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/FrameDamage.h"
+#include "engine/OpaqueCover.h"
 #include "engine/Renderer.h"
 #include "engine/ScaleCache.h"
 
@@ -298,7 +299,11 @@ double wholeMs(const Recorded& frame, engine::TexturePtr* drawn = nullptr) {
     engine::ScaleCache cache(*frame.cache);
     engine::Renderer renderer(*target, frame.ppp);
     renderer.useCache(&cache);
-    const double ms = timeMs([&] { frame.list.replay(renderer); });
+    const double ms = timeMs([&] {
+      engine::DrawList uncovered;
+      const bool cut = engine::OpaqueCover::cut(frame.list, frame.ppp, frame.width, frame.height, uncovered);
+      (cut ? uncovered : frame.list).replay(renderer);
+    });
     if (i > 0) times.push_back(ms);  // the first one warms
   }
   if (drawn) *drawn = target;
@@ -333,7 +338,9 @@ Damaged damagedMs(const Recorded& frame, const engine::Texture& whole) {
       engine::Renderer renderer(*target, frame.ppp);
       renderer.useCache(&cache);
       if (!plan.whole) renderer.limitTo(plan.boxes);
-      frame.list.replay(renderer);
+      engine::DrawList uncovered;
+      const bool cut = engine::OpaqueCover::cut(frame.list, frame.ppp, frame.width, frame.height, uncovered);
+      (cut ? uncovered : frame.list).replay(renderer);
     });
     if (i > 0) times.push_back(ms);
     d.whole = plan.whole;

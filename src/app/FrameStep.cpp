@@ -12,6 +12,7 @@
 #include "engine/DecodeAhead.h"
 #include "engine/Director.h"
 #include "engine/FrameDamage.h"
+#include "engine/OpaqueCover.h"
 #include "engine/Renderer.h"
 #include "engine/ScaleCache.h"
 #include "platform/Platform.h"
@@ -64,12 +65,17 @@ engine::PixelBox drawInto(engine::Texture& texture, bool shown) {
   // Nothing changed: nothing is drawn, and the cache's frame goes on, so its layers stay.
   if (!changed.empty()) {
     const std::vector<engine::PixelBox>* limits = plan.whole ? nullptr : &plan.boxes;
+    // What later opaque drawings hide is not drawn; the list kept for the damage is the whole one.
+    engine::DrawList uncovered;
+    const engine::DrawList& drawn =
+        engine::OpaqueCover::cut(list, ppp, texture.getPixelsWide(), texture.getPixelsHigh(), uncovered) ? uncovered
+                                                                                                         : list;
     if (_bands) {
-      _bands->paint(list, texture, ppp, &_scaleCache, limits);
+      _bands->paint(drawn, texture, ppp, &_scaleCache, limits);
     } else {
       renderer.useCache(&_scaleCache);
       if (limits) renderer.limitTo(*limits);
-      list.replay(renderer);
+      drawn.replay(renderer);
     }
     _scaleCache.endFrame();
   }

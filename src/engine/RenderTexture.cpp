@@ -56,6 +56,8 @@ void RenderTexture::end() {
   // The capture is final until the next draw into it, so a filtered drawing of it (a scaled preview)
   // may be kept from frame to frame like a decoded image's.
   _texture->fixPixels();
+  // A capture of an opaque scene hides whatever it is drawn over.
+  _texture->findOpaque();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) { _renderer->clear(_toColor4B(r, g, b, a)); }

@@ -204,11 +204,16 @@ void Texture::fixPixels() {
 }
 
 void Texture::findOpaque() {
-  // One AND over every word: it vectorises, and runs once per decoded image.
-  uint32_t alphas = 0xff000000u;
+  // One AND over the words of a run at a time: it vectorises, and a picture with clear parts (a canvas
+  // captured stroke by stroke) stops at its first run that holds one.
+  constexpr size_t RUN = 4096;
   const size_t n = static_cast<size_t>(_width) * _height;
-  for (size_t i = 0; i < n; ++i) alphas &= _pixels[i];
-  _opaque = n > 0 && alphas == 0xff000000u;
+  _opaque = n > 0;
+  for (size_t at = 0; at < n && _opaque; at += RUN) {
+    uint32_t alphas = 0xff000000u;
+    for (size_t i = at, end = std::min(n, at + RUN); i < end; ++i) alphas &= _pixels[i];
+    _opaque = alphas == 0xff000000u;
+  }
 }
 
 void Texture::painted(int x0, int y0, int x1, int y1) {

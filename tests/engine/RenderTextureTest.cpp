@@ -150,3 +150,17 @@ TEST_F(RenderTextureTest, AFinishedCaptureIsKeptScaledUntilItIsDrawnIntoAgain) {
     EXPECT_TRUE(same(draw(&cache), draw(nullptr))) << "second capture, frame " << frame;
   EXPECT_EQ(cache.layers(), 1u);
 }
+
+TEST_F(RenderTextureTest, ACaptureOfAnOpaqueSceneIsOpaqueAndOneWithAClearPixelIsNot) {
+  // A see-through pixel first, in the middle, or last of the capture's 80 x 60.
+  for (Vec2 hole : {Vec2(-10, -10), Vec2(0.5f, 59.5f), Vec2(40.5f, 30.5f), Vec2(79.5f, 0.5f)}) {
+    auto rt = RenderTexture::create(80, 60);
+    rt->beginWithClear(0, 0, 0.5f, 1);
+    auto dot = Sprite::createWithTexture(testpx::filled(1, 1, argb(254, 0, 0, 0)));
+    dot->setBlendFunc(BlendFunc::disable());
+    dot->setPosition(hole.x, hole.y);
+    dot->visit();
+    rt->end();
+    EXPECT_EQ(rt->getTexture().isOpaque(), hole.x < 0) << hole.x << "," << hole.y;
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Drawings hidden under later opaque ones. An opaque image or colour drawn at full opacity, upright,
+// under OVER or SRC sets each pixel it wholly covers to its own colour, whatever lay there: what earlier
+// drawings put there is never seen. A frame drawn from the list `cut` gives is, pixel for pixel, the
+// frame drawn from the list it was given, with less drawn: a drawing that is hidden whole is left out, and
+// one hidden in large part is drawn in a few clipped pieces around what hides it.
+
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+class OpaqueCover {
+ public:
+  // Puts into `out` the list drawn without what is hidden, for a target of that size; false (and `out`
+  // left alone) when nothing in `list` is hidden.
+  static bool cut(const DrawList& list, float pixelsPerPoint, int targetWide, int targetHigh, DrawList& out);
+  // The pixels that the drawing sets whatever lay under them, before clips; none when it may let some of
+  // what lies under it through.
+  static PixelBox covers(const DrawCommand& command, float pixelsPerPoint, int targetWide, int targetHigh);
+};
+
+}  // namespace engine
