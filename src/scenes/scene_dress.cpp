@@ -373,7 +373,7 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup, SpriteLayer
   bench->setPosition(__G__canvasOrigin.x + __G__canvasSize.width / 2, __G__canvasOrigin.y + benchHeight / 2);
 
   const float sidebarWidth = __G__iOSPoints(141.f, 141.f, 335.f);
-  auto sidebar = config_sidebar::createSidebar(sidebarWidth, __G__iOSPoints(500.f, 500.f, 1160.f), 15, 27);
+  auto sidebar = config_sidebar::createSidebar(sidebarWidth, __G__itemSidebarHeight(), 15, 27);
   const engine::Vec2 sidebarCorner = _place({499, 254}, {499, 322}, {1201, 408});
   sidebar->setPosition(sidebarCorner.x + sidebarWidth / 2, sidebarCorner.y + _sidebarFrame().height / 2);
 

@@ -263,7 +263,7 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup) {
       __G__iOSPoints(engine::Size{141, 613}, engine::Size{141, 613}, engine::Size{335, 1459});
   shell::stretchOver(*sidebarBackground, {sidebarCorner, sidebarFrame});
   auto sidebar =
-      config_sidebar::createSidebar(__G__iOSPoints(141, 141, 335), __G__iOSPoints(500, 500, 1160), 15, 27);
+      config_sidebar::createSidebar(__G__iOSPoints(141, 141, 335), __G__itemSidebarHeight(), 15, 27);
   sidebar->setPosition(sidebarCorner.x + sidebarFrame.width / 2, sidebarCorner.y + sidebarFrame.height / 2);
 
   auto shelf = engine::Sprite::create(BENCH_BACKGROUND);

@@ -112,6 +112,11 @@ void __G__setDesignResolutionSize(float width, float height) {
       std::max(__G__canvasSize.width / __G__frameSize.width, __G__canvasSize.height / __G__frameSize.height);
 }
 
+float __G__itemSidebarHeight() {
+  constexpr float ROW = 96 + 27;  // an item's picture and the gap above it
+  return __G__iOSValue2(500.0f, 500.0f + ROW);
+}
+
 engine::Vec2 __G__sharedGroupShift() {
   if (shell::deviceClass() != shell::DeviceClass::IPad) return {};
   return {(__G__canvasSize.width - 640) / 2, 0};

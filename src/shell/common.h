@@ -135,6 +135,11 @@ template <class A, class B, class T = shell::PointsOf<std::common_type_t<A, B>>>
 T __G__iOSShared2(A iphone, B /*ipad*/) {
   return T(iphone);
 }
+// The height of the makeup and dress sidebars' list window. Its items are shared pictures with a gap in
+// points (96 and 27 on every class), so the iPad's halved 1160 pixels (580 points, four rows and two
+// thirds) would show its fifth item cut by the window's edge. There the window is one row taller than the
+// iPhones' 500 (four rows and the next gap), which the iPad's taller frame holds with the same margins.
+float __G__itemSidebarHeight();
 // How far a group of shared pictures laid out for the 640-point iPhone 5 canvas moves on the iPad to
 // stand centred across its wider canvas; (0, 0) on every other class.
 engine::Vec2 __G__sharedGroupShift();

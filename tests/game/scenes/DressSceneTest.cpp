@@ -142,7 +142,8 @@ TEST_F(DressTest, RootHoldsTheBenchTheSidebarAndTheirBackgroundsOutsideThePhotog
     EXPECT_EQ(bench().getContentSize(), engine::Size(__G__canvasSize.width, benchHeight));
     EXPECT_EQ(bench().getBoundingBox().origin, __G__canvasOrigin);
     EXPECT_EQ(benchBg.getBoundingBox().size, engine::Size(__G__canvasSize.width, benchHeight));
-    const engine::Size sidebarSize = ipad ? engine::Size(167.5f, 580) : engine::Size(141, 500);
+    // Four rows of items and the next gap on the iPhones, one row more in the iPad's taller frame.
+    const engine::Size sidebarSize = ipad ? engine::Size(167.5f, 623) : engine::Size(141, 500);
     EXPECT_EQ(sidebar().getContentSize(), sidebarSize);
     EXPECT_EQ(sidebar().getPosition(), sidebarBg.getPosition()) << "centred on its background";
 
@@ -202,6 +203,24 @@ TEST_F(DressTest, NextButtonHopsAndLeadsToTheShowSceneLikeTheMenusForwardArrow) 
   bench().clickItem(*next);
   seconds(3.0f);
   EXPECT_EQ(starts, (std::vector<std::string>{"dress", "loading", "show"}));
+}
+
+TEST_F(DressTest, ASidebarOpenedAtItsTopShowsOnlyWholeItemsOnEveryDeviceClass) {
+  const std::vector<std::pair<const char*, Device>> devices = {
+      {"iPhone 4", DESKTOP_IPHONE4}, {"iPhone 5", DESKTOP_IPHONE5}, {"iPad", DESKTOP_IPAD}};
+  for (size_t d = 0; d < devices.size(); ++d) {
+    SCOPED_TRACE(devices[d].first);
+    if (d > 0) {
+      TearDown();
+      SetUp();
+    }
+    startDressOn(devices[d].second);
+    enterDress();
+    settle();
+    openCategory(1);
+    seconds(0.5f);  // the sweep has come back to the top
+    EXPECT_EQ(itemsCutByTheWindow(sidebar()), std::vector<int>{});
+  }
 }
 
 TEST_F(DressTest, OpeningACategorySwapsBenchForSidebarAndListsItsItemsUnderTheResetEntry) {

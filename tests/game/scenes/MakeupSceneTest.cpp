@@ -207,6 +207,26 @@ TEST_F(MakeupTest, RootLayersLieInTheirZOrdersWithTheirPrioritiesAndPlaces) {
   }
 }
 
+TEST_F(MakeupTest, TheHairSidebarOpensOnWholeItemsOnEveryDeviceClass) {
+  const std::vector<std::pair<const char*, Device>> devices = {
+      {"iPhone 4", DESKTOP_IPHONE4}, {"iPhone 5", DESKTOP_IPHONE5}, {"iPad", DESKTOP_IPAD}};
+  for (size_t d = 0; d < devices.size(); ++d) {
+    SCOPED_TRACE(devices[d].first);
+    if (d > 0) {
+      TearDown();
+      SetUp();
+    }
+    startMakeupOn(devices[d].second);
+    enterMakeup();
+    settle();
+    const engine::Vec2 hair = centre(*tool(1, 1));
+    tap(hair.x, hair.y);
+    seconds(0.6f);  // slid in, swept back to the top
+    ASSERT_EQ(sidebar().container->getChildrenCount(), 35u);
+    EXPECT_EQ(itemsCutByTheWindow(sidebar()), std::vector<int>{});
+  }
+}
+
 TEST_F(MakeupTest, EntryGreetsShowsTheBannerAndAddsTheSixPaintLayersClear) {
   startMakeupOn(DESKTOP_IPHONE5);
   enterMakeup();

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "game/shell/ShellFixture.h"
+#include "menus/SidebarLayer.h"
 #include "scenes/config_charactersrevolver.h"
 #include "shell/common.h"
 #include "shell/scene_loading.h"
@@ -22,6 +23,20 @@
 namespace scenes::testing {
 
 using shell::testing::Device;
+
+// The tags of a sidebar's items that an edge of its window cuts, shown in part.
+inline std::vector<int> itemsCutByTheWindow(const SidebarLayer& sidebar) {
+  const float bottom = sidebar.convertToWorldSpace({0, 0}).y;
+  const float top = bottom + sidebar.getContentSize().height;
+  std::vector<int> cut;
+  for (const auto& item : sidebar.container->getChildren()) {
+    const engine::Rect box = item->getBoundingBox();
+    const float low = sidebar.container->convertToWorldSpace(box.origin).y;
+    const float high = sidebar.container->convertToWorldSpace({box.maxX(), box.maxY()}).y;
+    if ((low < bottom && high > bottom) || (low < top && high > top)) cut.push_back(item->getTag());
+  }
+  return cut;
+}
 
 class ScenesTest : public shell::testing::ShellTest {
  protected:
