@@ -95,7 +95,7 @@ void setShownFrameObserver(std::function<void(const engine::DrawList&, const eng
 }
 
 void setDrawingThreads(int threads) {
-  _bands = threads > 1 ? std::make_unique<engine::BandPainter>(threads) : nullptr;
+  _bands = threads > 1 ? std::make_unique<engine::BandPainter>(threads, engine::BandPainter::MEASURED) : nullptr;
 }
 
 void setFrameProfile(FrameProfile* profile) { _profile = profile; }

@@ -8,15 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/DrawCost.h"
 #include "engine/Renderer.h"
 
 namespace engine {
 
 namespace {
 
-// Bands a thread draws in a frame, on average: enough that a busy or late thread is made up for by
-// the others, few enough that each band's pass over the draw list stays cheap.
-constexpr int BANDS_PER_THREAD = 4;
 // Rows below which a band costs more in its pass over the list than it balances.
 constexpr int MIN_BAND_ROWS = 8;
 // How long an idle thread keeps looking before it sleeps: frames drawn back to back find the workers
@@ -40,6 +38,7 @@ bool spinFor(Ready&& ready) {
 
 struct BandPainter::Impl {
   int threads = 1;
+  Costs costs;
   std::vector<std::thread> workers;
 
   // The frame being drawn: written by the caller only while no band of it can be taken.
@@ -48,7 +47,7 @@ struct BandPainter::Impl {
   float ppp = 1;
   ScaleCache* cache = nullptr;
   const std::vector<PixelBox>* damage = nullptr;
-  std::vector<int> edges;  // band i holds the rows [edges[i], edges[i + 1])
+  Bands bands;
   std::vector<PixelBox> reaches;  // of each command, worked out once for every band
 
   // The frame's number (high 32 bits), the next band to take and the frame's bands (16 bits each),
@@ -95,13 +94,18 @@ struct BandPainter::Impl {
     }
   }
 
+  void drawRows(int begin, int end) {
+    Renderer renderer(*target, ppp, begin, end);
+    renderer.useCache(cache);
+    if (damage) renderer.limitTo(*damage);
+    list->replayRows(renderer, reaches, begin, end);
+  }
+
   // Draws bands of the frame until none is left to take.
   void drawBands(uint64_t number) {
     for (Taken t = take(number); t.band >= 0; t = take(number)) {
-      Renderer renderer(*target, ppp, edges[t.band], edges[t.band + 1]);
-      renderer.useCache(cache);
-      if (damage) renderer.limitTo(*damage);
-      list->replayRows(renderer, reaches, edges[t.band], edges[t.band + 1]);
+      const int band = bands.order[t.band];
+      drawRows(bands.edges[band], bands.edges[band + 1]);
       // The frame's fields may change as soon as its last band is counted: nothing is read after.
       if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == t.bands) {
         std::lock_guard lock(mutex);
@@ -122,8 +126,9 @@ struct BandPainter::Impl {
   }
 };
 
-BandPainter::BandPainter(int threads) : _impl(std::make_unique<Impl>()) {
+BandPainter::BandPainter(int threads, Costs costs) : _impl(std::make_unique<Impl>()) {
   _impl->threads = std::max(1, threads);
+  _impl->costs = costs;
   for (int i = 1; i < _impl->threads; ++i) _impl->workers.emplace_back([this] { _impl->work(); });
 }
 
@@ -135,46 +140,50 @@ BandPainter::~BandPainter() {
 
 int BandPainter::threads() const { return _impl->threads; }
 
-int BandPainter::bandsFor(int rows) const {
-  if (_impl->threads == 1) return 1;
-  return std::clamp(rows / MIN_BAND_ROWS, 1, _impl->threads * BANDS_PER_THREAD);
-}
-
-std::vector<int> BandPainter::bandEdges(int rows, int columns, const std::vector<PixelBox>* damage) const {
-  rows = std::max(rows, 0);
-  const int even = bandsFor(rows);
-  std::vector<int> edges(even + 1);
-  for (int i = 0; i <= even; ++i) edges[i] = rows * i / even;
-  if (!damage) return edges;
-  // Given damage, the bands are also cut at equal shares of its pixels, so that a frame changed in one
-  // place still keeps every thread busy. The even cuts stay: filling a new kept layer costs its rows,
-  // damaged or not.
-  std::vector<int64_t> cost(rows + 1, 0);
-  int damagedRows = 0;
-  for (const PixelBox& b : *damage) {
-    const int y0 = std::clamp(b.y0, 0, rows), y1 = std::clamp(b.y1, 0, rows);
-    const int w = std::clamp(b.x1, 0, columns) - std::clamp(b.x0, 0, columns);
-    if (y1 <= y0 || w <= 0) continue;
-    cost[y0] += w;
-    cost[y1] -= w;
-  }
+BandPainter::Bands BandPainter::cut(const std::vector<int64_t>& rowCosts) const {
+  const int rows = static_cast<int>(rowCosts.size()), threads = _impl->threads;
+  const int64_t least = _impl->costs.band;
   int64_t total = 0;
-  for (int y = 0, width = 0; y < rows; ++y) {
-    width += static_cast<int>(cost[y]);
-    cost[y] = total;  // the damaged pixels above row y
-    total += width;
-    damagedRows += width > 0;
+  for (int64_t c : rowCosts) total += c;
+  if (threads == 1 || total <= _impl->costs.shared || rows < 2 * MIN_BAND_ROWS) return {{0, rows}, {0}};
+  // Shares of the cost, largest first: on four threads, one each of an eighth of it, then of a
+  // sixteenth, then two each of a thirty-second, so that the bands taken last are small and a thread
+  // held up leaves little behind; fewer and larger shares when those would be too small to pay.
+  // Bands are cut between rows, so a share is off by up to a row.
+  std::vector<int> shares;
+  auto add = [&](int count, int part) { shares.insert(shares.end(), count, part); };
+  if (total >= int64_t(8) * threads * least) add(threads, 4);
+  if (total >= int64_t(4) * threads * least) add(threads, 2);
+  add(shares.empty() ? threads : 2 * threads, 1);
+  std::vector<int64_t> ends;
+  int64_t parts = 0;
+  for (const int part : shares) ends.push_back(parts += part);
+  for (int64_t& e : ends) e = total * e / parts;
+  // No band taller than this, in case the estimate misses what some rows cost.
+  const int tallest = std::max(MIN_BAND_ROWS, (rows + 2 * threads - 1) / (2 * threads));
+  Bands b;
+  b.edges.push_back(0);
+  size_t next = 0;
+  int64_t above = 0;
+  bool due = false;
+  for (int y = 0; y < rows; ++y) {
+    above += rowCosts[y];
+    while (next + 1 < ends.size() && above >= ends[next]) ++next, due = true;
+    const int height = y + 1 - b.edges.back();
+    if (y + 1 < rows && ((due && height >= MIN_BAND_ROWS) || height >= tallest)) {
+      b.edges.push_back(y + 1);
+      due = false;
+    }
   }
-  if (total == 0) return edges;
-  const int shares = bandsFor(damagedRows);
-  for (int i = 1, y = 0; i < shares; ++i) {
-    const int64_t share = total * i / shares;
-    while (y < rows && cost[y] < share) ++y;
-    edges.push_back(y);
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  return edges;
+  if (b.edges.size() > 1 && rows - b.edges.back() < MIN_BAND_ROWS) b.edges.pop_back();
+  b.edges.push_back(rows);
+  std::vector<int64_t> cost(b.edges.size() - 1, 0);
+  for (size_t i = 0; i < cost.size(); ++i)
+    for (int y = b.edges[i]; y < b.edges[i + 1]; ++y) cost[i] += rowCosts[y];
+  b.order.resize(cost.size());
+  for (size_t i = 0; i < cost.size(); ++i) b.order[i] = static_cast<int>(i);
+  std::stable_sort(b.order.begin(), b.order.end(), [&](int x, int y) { return cost[x] > cost[y]; });
+  return b;
 }
 
 void BandPainter::prepare() {
@@ -190,12 +199,17 @@ void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPo
   s.ppp = pixelsPerPoint;
   s.cache = cache;
   s.damage = damage;
-  s.edges = bandEdges(target.getPixelsHigh(), target.getPixelsWide(), damage);
-  const int bands = static_cast<int>(s.edges.size()) - 1;
   s.reaches.clear();
   const float ppp = pixelsPerPoint > 0 ? pixelsPerPoint : 1;  // as the renderers take it
-  for (const DrawCommand& c : list.commands())
-    s.reaches.push_back(Renderer::reach(c, ppp, target.getPixelsWide(), target.getPixelsHigh()));
+  const int wide = target.getPixelsWide(), high = target.getPixelsHigh();
+  for (const DrawCommand& c : list.commands()) s.reaches.push_back(Renderer::reach(c, ppp, wide, high));
+  s.bands = cut(drawCostByRow(list, s.reaches, ppp, wide, high, damage,
+                              cache ? cache->layersDue() : std::vector<PixelBox>{}));
+  const int bands = static_cast<int>(s.bands.order.size());
+  if (bands == 1) {
+    s.drawRows(0, high);
+    return;
+  }
   s.finished.store(0, std::memory_order_relaxed);
   const uint64_t number = s.frame.load(std::memory_order_relaxed) + 1;
   s.ticket.store(((number & 0xffffffffu) << 32) | static_cast<uint64_t>(bands), std::memory_order_release);

@@ -69,6 +69,9 @@ class ScaleCache {
     uint64_t lastFrame = 0;
   };
 
+  // The target boxes of drawings that are filtered into new layers if drawn again in this frame.
+  std::vector<PixelBox> layersDue() const;
+
   // The layer to draw `key` from (settled, or still being filled in this frame), or null: draw it
   // filtered as usual. A drawing that has not stayed put for two frames is only noted.
   std::shared_ptr<Layer> use(const Key& key, const Texture& texture);

@@ -78,14 +78,16 @@ TEST(BandPainter, ReplayedAndBandedFramesAreBitForBitTheDirectFrame) {
   list.replay(replayer);
   EXPECT_TRUE(samePixels(*replayed, *direct));
 
-  for (int threads : {1, 2, 3, 4, 7, H + 5}) {
-    auto banded = Texture::create(W, H);
-    BandPainter painter(threads);
-    painter.paint(list, *banded, 2);
-    EXPECT_TRUE(samePixels(*banded, *direct)) << threads << " threads";
-    painter.paint(list, *banded, 2);  // the workers wait for the next frame and draw it again
-    EXPECT_TRUE(samePixels(*banded, *direct)) << threads << " threads, second frame";
-  }
+  // Every frame shared, and the game's costs, under which this small frame is the caller's alone.
+  for (BandPainter::Costs costs : {BandPainter::Costs{}, BandPainter::MEASURED})
+    for (int threads : {1, 2, 3, 4, 7, H + 5}) {
+      auto banded = Texture::create(W, H);
+      BandPainter painter(threads, costs);
+      painter.paint(list, *banded, 2);
+      EXPECT_TRUE(samePixels(*banded, *direct)) << threads << " threads, shared from " << costs.shared;
+      painter.paint(list, *banded, 2);  // the workers wait for the next frame and draw it again
+      EXPECT_TRUE(samePixels(*banded, *direct)) << threads << " threads, second frame";
+    }
 }
 
 // Band renderers skip what cannot reach their rows: whatever the rows, cut anywhere, they add up to
@@ -122,8 +124,6 @@ TEST(BandPainter, FramesOfChangingHeightsEachComeOutWhole) {
     list.replay(r);
   }
   BandPainter painter(4);
-  EXPECT_EQ(painter.bandsFor(9), 1);
-  EXPECT_EQ(painter.bandsFor(230), 16);
   for (int frame = 0; frame < 60; ++frame) {
     const int i = frame % 3;
     if (frame % 2) painter.prepare();
@@ -149,43 +149,60 @@ TEST(BandPainter, ABandRendererChangesOnlyItsOwnRows) {
     }
 }
 
-// Bands cover every row once and no band holds more than an even share of the rows; given damage,
-// none holds more than an even share of its pixels either, so a frame changed in one corner is still
-// drawn by every thread.
-TEST(BandPainter, BandsShareTheRowsAndTheDamagedPixelsEvenly) {
-  const BandPainter painter(4);
-  constexpr int ROWS = 2048, COLUMNS = 1536, EVEN = 16;
-  const std::vector<std::vector<PixelBox>> cases = {
-      {{100, 1800, 300, 2000}},                       // one box low down
-      {{0, 0, COLUMNS, 40}, {700, 1500, 800, 1900}},  // two boxes far apart
-      {{-50, -50, 10, 100}, {1500, 2000, 1600, 2200}},  // boxes past the target
-      {{0, 1000, COLUMNS, 1020}},                      // a few rows
-      {},                                              // nothing
-      {{10, 10, 10, 500}, {0, 300, COLUMNS, 300}},     // empty boxes
+
+// Bands cover every row once, are taken dearest first, and share the cost as planned: on four threads,
+// the first four an eighth each and the last eight a thirty-second, each off by its last rows at most.
+// Cheap frames go fewer ways, or to the caller alone.
+TEST(BandPainter, BandsShareTheCostTheDearestFirst) {
+  constexpr int ROWS = 2048, THREADS = 4;
+  const BandPainter painter(THREADS, BandPainter::MEASURED);
+  const int64_t unit = BandPainter::MEASURED.band;
+  auto profile = [&](std::initializer_list<std::tuple<int, int, int64_t>> spans) {
+    std::vector<int64_t> rows(ROWS, 0);
+    for (auto [y0, y1, cost] : spans)
+      for (int y = y0; y < y1; ++y) rows[y] += cost;
+    return rows;
   };
-  for (size_t c = 0; c < cases.size(); ++c) {
-    const std::vector<PixelBox>& damage = cases[c];
-    const std::vector<int> edges = painter.bandEdges(ROWS, COLUMNS, &damage);
-    ASSERT_GE(edges.size(), size_t(EVEN + 1)) << "case " << c;
-    EXPECT_EQ(edges.front(), 0) << "case " << c;
-    EXPECT_EQ(edges.back(), ROWS) << "case " << c;
-    int64_t total = 0, most = 0;
-    for (size_t i = 0; i + 1 < edges.size(); ++i) {
-      ASSERT_LT(edges[i], edges[i + 1]) << "case " << c;
-      EXPECT_LE(edges[i + 1] - edges[i], ROWS / EVEN) << "case " << c;
-      int64_t pixels = 0;
-      for (const PixelBox& b : damage) {
-        const int y0 = std::clamp(b.y0, edges[i], edges[i + 1]), y1 = std::clamp(b.y1, edges[i], edges[i + 1]);
-        pixels += int64_t(y1 - y0) * std::max(0, std::clamp(b.x1, 0, COLUMNS) - std::clamp(b.x0, 0, COLUMNS));
-      }
-      total += pixels;
-      most = std::max(most, pixels);
+  struct Case {
+    const char* name;
+    std::vector<int64_t> rows;
+    size_t fewest, most;  // bands
+  };
+  const Case cases[] = {
+      {"even", profile({{0, ROWS, 40 * unit / 100}}), 16, 24},
+      {"a box low down", profile({{1800, 2000, 2 * unit}}), 16, 26},
+      {"two boxes far apart", profile({{0, 40, 4 * unit}, {1500, 1900, unit}}), 16, 26},
+      {"one dear row", profile({{0, ROWS, unit / 100}, {1000, 1001, 40 * unit}}), 8, 26},
+      {"three quarters of the cost of sixteen bands", profile({{0, ROWS, 24 * unit / ROWS}}), 12, 20},
+      {"a few bands' worth", profile({{0, 1000, 10 * unit / 1000}}), 4, 12},
+      {"too cheap to share", profile({{0, 200, BandPainter::MEASURED.shared / 200}}), 1, 1},
+      {"nothing", profile({}), 1, 1},
+  };
+  for (const Case& c : cases) {
+    const BandPainter::Bands b = painter.cut(c.rows);
+    const size_t n = b.order.size();
+    ASSERT_EQ(b.edges.size(), n + 1) << c.name;
+    EXPECT_GE(n, c.fewest) << c.name;
+    EXPECT_LE(n, c.most) << c.name;
+    EXPECT_EQ(b.edges.front(), 0) << c.name;
+    EXPECT_EQ(b.edges.back(), ROWS) << c.name;
+    std::vector<int64_t> cost(n, 0);
+    int64_t total = 0, dearestRow = 0;
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_LT(b.edges[i], b.edges[i + 1]) << c.name;
+      if (n > 1) EXPECT_LE(b.edges[i + 1] - b.edges[i], ROWS / (2 * THREADS)) << c.name;
+      if (n > 1) EXPECT_GE(b.edges[i + 1] - b.edges[i], 8) << c.name;
+      for (int y = b.edges[i]; y < b.edges[i + 1]; ++y) cost[i] += c.rows[y], dearestRow = std::max(dearestRow, c.rows[y]);
+      total += cost[i];
     }
-    // Cut between rows, a share is off by at most one row of damage; damage a few rows high is not
-    // cut into bands thinner than a few rows.
-    if (total > 0) EXPECT_LE(most, std::max(total / EVEN + COLUMNS, int64_t(16) * COLUMNS)) << "case " << c;
+    std::vector<int> sorted = b.order;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(sorted[i], int(i)) << c.name << ": each band taken once";
+    for (size_t i = 1; i < n; ++i) EXPECT_GE(cost[b.order[i - 1]], cost[b.order[i]]) << c.name;
+    if (n < 16) continue;
+    const int64_t slack = 8 * dearestRow;
+    EXPECT_LE(cost[b.order[0]], total / 8 + slack) << c.name;
+    for (size_t i = n - 8; i < n; ++i) EXPECT_LE(cost[b.order[i]], total / 32 + slack) << c.name;
   }
-  const std::vector<int> whole = painter.bandEdges(ROWS, COLUMNS, nullptr);
-  ASSERT_EQ(whole.size(), size_t(EVEN + 1));
-  for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], int(ROWS * i / EVEN));
+  EXPECT_EQ(BandPainter(1).cut(cases[0].rows).order.size(), 1u) << "one thread draws one band";
 }
