@@ -127,6 +127,36 @@ BENCHMARK(BM_UprightScaled)
     ->Args({1, 70})
     ->Unit(benchmark::kMillisecond);
 
+// Snowflakes: a soft white disc in clear margins, sixty of them turned and faded at twice their size.
+void BM_TurnedFlakes(benchmark::State& state) {
+  constexpr int SIDE = 32;
+  auto flake = Texture::create(SIDE, SIDE);
+  for (int y = 0; y < SIDE; ++y)
+    for (int x = 0; x < SIDE; ++x) {
+      const double r = std::hypot(x + 0.5 - SIDE / 2.0, y + 0.5 - SIDE / 2.0) / (SIDE / 2.0);
+      const uint32_t a = static_cast<uint32_t>(std::clamp((1 - r) * 3, 0.0, 1.0) * 255);
+      flake->data()[y * SIDE + x] = a * 0x01010101u;
+    }
+  flake->fixPixels();
+  auto frame = Texture::create(CANVAS_W, CANVAS_H);
+  Renderer renderer(*frame, 1);
+  renderer.useOwnScaling(state.range(0) != 0);
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    for (int i = 0; i < 60; ++i) {
+      const AffineTransform at = AffineTransform::translation(40.3f + 23.1f * i, 60.7f + 31.3f * (i % 19)) *
+                                 AffineTransform::rotationDegrees(7.3f * i + step) *
+                                 AffineTransform::translation(-SIDE, -SIDE);
+      renderer.drawTexture(*flake, Rect(0, 0, SIDE, SIDE), Size(2 * SIDE, 2 * SIDE), at, 0.3f + 0.01f * i,
+                           Color3B::white(), BlendFunc::alphaPremultiplied());
+    }
+    benchmark::DoNotOptimize(frame->data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TurnedFlakes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 TexturePtr canvas() {
   auto t = Texture::create(CANVAS_W, CANVAS_H);
   std::mt19937 rng(2);
@@ -160,5 +190,6 @@ int main(int argc, char** argv) {
   ratios.emplace_back("BM_CountTransparent", "BM_CanvasCopy");
   for (const char* factor : {"200", "130", "70"})
     ratios.emplace_back(std::string("BM_UprightScaled/1/") + factor, std::string("BM_UprightScaled/0/") + factor);
+  ratios.emplace_back("BM_TurnedFlakes/1", "BM_TurnedFlakes/0");
   return bench::runWithRatios(argc, argv, ratios);
 }

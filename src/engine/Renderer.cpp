@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/TurnedScaler.h"
 #include "engine/UprightScaler.h"
 
 namespace engine {
@@ -146,6 +147,7 @@ struct Renderer::Impl {
   DrawList* recording = nullptr;
   // Upright filtered draws go through our own scaler unless told otherwise; the pixels are the same.
   mutable UprightScaler scaler;
+  mutable TurnedScaler turned;
   bool ownScaling = true;
 
   Impl() { pixman_region32_init(&damage); }
@@ -533,6 +535,23 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     const int stride = _target.getPixelsWide();
     _impl->eachDamaged(box, [&](const _Box& b) {
       scaled(uop, _maskAlpha(opacity), b, _target.pixelsToPaint() + static_cast<size_t>(b.y0) * stride + b.x0, stride);
+    });
+    _impl->changed(_target, box);
+    return;
+  }
+  if ((op == CompositeOp::Over || op == CompositeOp::Add) && _impl->ownScaling && !exact &&
+      TurnedScaler::takes(fixedInverse.matrix, subW, subH, op == CompositeOp::Over ? TurnedScaler::Op::Over : TurnedScaler::Op::Add,
+                          box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0)) {
+    // Small turned images (particles): our own filter, written straight into the target like the scaler's.
+    if (!plain.p) plain = source();
+    const TurnedScaler::Source from{pixman_image_get_data(plain.p), subW, subH, pixman_image_get_stride(plain.p) / 4,
+                                    pixman_image_get_format(plain.p) == PIXMAN_x8r8g8b8};
+    const auto top = op == CompositeOp::Over ? TurnedScaler::Op::Over : TurnedScaler::Op::Add;
+    const int stride = _target.getPixelsWide();
+    _impl->eachDamaged(box, [&](const _Box& b) {
+      _impl->turned.draw(from, fixedInverse.matrix, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0,
+                         _target.pixelsToPaint() + static_cast<size_t>(b.y0) * stride + b.x0, stride, top,
+                         _maskAlpha(opacity));
     });
     _impl->changed(_target, box);
     return;

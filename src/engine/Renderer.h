@@ -33,8 +33,8 @@ class Renderer {
   // Filtered images that stay put are kept in the cache and composited from it (nullptr: none). The
   // owner ends the cache's frame after each frame.
   void useCache(ScaleCache* cache);
-  // Upright filtered draws go through the engine's own scaler (on) or the compositor's (off); both give
-  // the same pixels, so this is for comparing them.
+  // Upright filtered draws and small turned ones go through the engine's own filters (on) or the
+  // compositor's (off); both give the same pixels, so this is for comparing them.
   void useOwnScaling(bool on);
   // From now on only the pixels inside these boxes are drawn (a frame's damage; none: nothing is).
   // Each pixel drawn comes out as an unlimited renderer would draw it.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/PixelBlend.h"
+
 #if defined(__x86_64__) && defined(__SSE2__)
 #define SALON_UPRIGHT_X86 1
 #include <immintrin.h>
@@ -44,37 +46,17 @@ struct Row {
   uint32_t opacity;
 };
 
-// x * m / 255, rounded as the compositor rounds it.
-uint32_t _mul(uint32_t x, uint32_t m) {
-  const uint32_t t = x * m + 0x80;
-  return (t + (t >> 8)) >> 8;
-}
-
-uint32_t _scale(uint32_t p, uint32_t m) {
-  return _mul(p >> 24, m) << 24 | _mul((p >> 16) & 0xff, m) << 16 | _mul((p >> 8) & 0xff, m) << 8 | _mul(p & 0xff, m);
-}
-
-uint32_t _saturatingAdd(uint32_t s, uint32_t d) {
-  uint32_t r = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    r |= std::min(255u, ((s >> shift) & 0xff) + ((d >> shift) & 0xff)) << shift;
-  return r;
-}
-
 uint32_t _blend(uint32_t s, uint32_t d, Op op, uint32_t opacity) {
-  if (opacity < 255) s = _scale(s, opacity);
+  if (opacity < 255) s = pixelblend::scale(s, opacity);
   switch (op) {
     case Op::Src:
       return s;
     case Op::Add:
-      return _saturatingAdd(s, d);
+      return pixelblend::saturatingAdd(s, d);
     case Op::Over:
       break;
   }
-  const uint32_t a = s >> 24;
-  if (a == 255) return s;
-  if (s == 0) return d;
-  return _saturatingAdd(s, _scale(d, 255 - a));
+  return pixelblend::over(s, d);
 }
 
 // The first (last) pixel in [from, to) that is not clear, or `to` (`from - 1`); sixteen at a time over
