@@ -9,6 +9,8 @@ find_package(Threads REQUIRED)
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# Inflates a full-screen PNG's stream some ten times as fast as zlib; libtiff loads it already.
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 if(SALON_TESTS)  # only the tests serve HTTP
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()

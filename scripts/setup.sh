@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpixman-1-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcairo2-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libpugixml-dev libboost-stacktrace-dev libjpeg-dev zlib1g-dev
+  libpugixml-dev libboost-stacktrace-dev libjpeg-dev zlib1g-dev libdeflate-dev
   espeak-ng sox libsox-fmt-mp3 lame
   fonts-liberation2 fonts-comic-neue fontconfig
   xvfb xauth xdotool imagemagick

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/Director.h"
+#include "engine/PngDecoder.h"
 
 namespace engine {
 
@@ -113,8 +114,8 @@ SDL_Surface* _toRgbSurface(const Texture& t) {
 
 }  // namespace
 
-Texture::Texture(int w, int h, bool zeroed) : _width(std::max(0, w)), _height(std::max(0, h)) {
-  const size_t n = static_cast<size_t>(_width) * _height;
+Texture::Texture(int w, int h, bool zeroed, size_t spareBytes) : _width(std::max(0, w)), _height(std::max(0, h)) {
+  const size_t n = static_cast<size_t>(_width) * _height + (spareBytes + 3) / 4;
   _pixels.reset(zeroed ? new uint32_t[n]() : new uint32_t[n]);
 }
 
@@ -128,8 +129,8 @@ std::shared_ptr<Texture> Texture::create(int pixelsWide, int pixelsHigh) {
   return texture;
 }
 
-std::shared_ptr<Texture> Texture::createUnset(int pixelsWide, int pixelsHigh) {
-  auto texture = std::shared_ptr<Texture>(new Texture(pixelsWide, pixelsHigh, false));
+std::shared_ptr<Texture> Texture::createUnset(int pixelsWide, int pixelsHigh, size_t spareBytes) {
+  auto texture = std::shared_ptr<Texture>(new Texture(pixelsWide, pixelsHigh, false, spareBytes));
   texture->setPixelsPerPoint(Director::getInstance().getContentScaleFactor());
   return texture;
 }
@@ -159,7 +160,16 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const Im
   std::string reason;
   const auto header = checkImage(static_cast<const uint8_t*>(data), size, rules, reason);
   std::shared_ptr<Texture> texture;
-  if (header) {
+  if (header && header->kind == ImageKind::Png) {
+    texture = decodeCommonPng(static_cast<const uint8_t*>(data), size);
+    if (texture && (texture->getPixelsWide() != header->width || texture->getPixelsHigh() != header->height))
+      texture.reset();
+    if (texture) {
+      texture->findOpaque();
+      texture->fixPixels();
+    }
+  }
+  if (header && !texture) {
     // The format's own loader: SDL_image's guess would also run decoders the game never uses.
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = nullptr;

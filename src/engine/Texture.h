@@ -26,8 +26,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // A transparent texture of the given pixel size, at the frame's pixels per point.
   static std::shared_ptr<Texture> create(int pixelsWide, int pixelsHigh);
   // The same with its pixels left unset, for a writer that sets every one of them (a decoder): new
-  // memory is written once instead of twice.
-  static std::shared_ptr<Texture> createUnset(int pixelsWide, int pixelsHigh);
+  // memory is written once instead of twice. `spareBytes` more lie past the last pixel, for a decoder
+  // that unpacks its data in place.
+  static std::shared_ptr<Texture> createUnset(int pixelsWide, int pixelsHigh, size_t spareBytes = 0);
   // Decodes an image file at a full path, checked against the rules first (engine/ImageCheck.h);
   // nullptr when it cannot be read, with the reason in `why`.
   static std::shared_ptr<Texture> loadFile(const std::string& fullPath,
@@ -102,7 +103,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool saveJPEG(const std::string& fullPath, int quality = 90) const;
 
  private:
-  Texture(int w, int h, bool zeroed);
+  Texture(int w, int h, bool zeroed, size_t spareBytes = 0);
   int _width, _height;
   float _pixelsPerPoint = 1;
   std::unique_ptr<uint32_t[]> _pixels;

@@ -1,0 +1,19 @@
+#pragma once
+// A fast path for the PNGs the content is made of: 8-bit RGB or RGBA, not interlaced. The whole image
+// stream is inflated in one call and unfiltered straight into the texture's premultiplied words, which
+// takes a fraction of the general decoder's time for a full-screen picture. Anything else, and any file
+// that is not well formed to the last checksum, is left to the general decoder (nullptr), so that what
+// a file decodes to never depends on which path took it.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Texture.h"
+
+namespace engine {
+
+// The decoded image, one pixel a point, neither checked for opacity nor fixed; nullptr when the file
+// is not one this path takes.
+TexturePtr decodeCommonPng(const uint8_t* data, size_t size);
+
+}  // namespace engine
