@@ -33,6 +33,12 @@ struct _Box {
   _Box intersect(const _Box& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
   }
+  // The bounds of both.
+  _Box join(const _Box& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
 };
 
 // Device bounds of the rectangle (0, 0, w, h) under m, rounded outwards.
@@ -135,8 +141,10 @@ struct Renderer::Impl {
   // What this renderer may change: the whole target, or its band, within the damage when limited.
   _Box full{};
   _Box target{};
-  // The band's rows: a new kept layer is filled over all of them, so that a limited frame settles it too.
+  // The band's rows.
   int rowsBegin = 0, rowsEnd = 0;
+  // What the frame draws over every band: the whole target, or the damage's bounds.
+  _Box frameDrawn{};
   ScaleCache* cache = nullptr;
   bool band = false;
   // The only pixels drawn (a frame's damage), when not empty; `damage` is their region.
@@ -187,11 +195,14 @@ struct Renderer::Impl {
   // outside a frame's damage go on, so that the filtered images they keep are kept.
   bool reaches(const _Box& b) const { return b.y1 + 1 > rowsBegin && b.y0 - 1 < rowsEnd; }
 
-  // Filters this renderer's rows of the layer that no one has filled yet: upright ones by our own
-  // scaler when `upright` takes them, from the untransformed source.
+  // Filters the rows of the layer that this drawing may show and no one has filled yet: upright ones by
+  // our own scaler when `upright` takes them, from the untransformed source. Only the rows within the
+  // clip and the frame's damage: a large layer made in a frame that changed little, or mostly hidden, is
+  // filled over the frames that show the rest of it.
   template <class MakeSource, class Upright>
   void fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource, Upright&& upright) const {
-    const int r0 = std::max(area.y0, rowsBegin) - area.y0, r1 = std::min(area.y1, rowsEnd) - area.y0;
+    const _Box shown = visible();
+    const int r0 = std::max(area.y0, shown.y0) - area.y0, r1 = std::min(area.y1, shown.y1) - area.y0;
     _Image src, out;
     for (int y = r0; y < r1;) {
       if (layer.rowFilled[y]) {
@@ -259,6 +270,7 @@ Renderer::Renderer(Texture& target, float pixelsPerPoint, int rowBegin, int rowE
   _impl->full = {0, rowBegin, w, rowEnd};
   _impl->rowsBegin = rowBegin, _impl->rowsEnd = rowEnd;
   _impl->target = {0, 0, w, h};
+  _impl->frameDrawn = _impl->target;
   _impl->band = rowBegin > 0 || rowEnd < h;
   if (w > 0 && h > 0)
     _impl->dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, target.pixelsToPaint(), target.strideBytes());
@@ -275,12 +287,13 @@ void Renderer::limitTo(const std::vector<PixelBox>& boxes) {
   const _Box band{0, s.rowsBegin, s.target.x1, s.rowsEnd};
   s.limits.clear();
   _Box reach{0, 0, 0, 0};
+  s.frameDrawn = {0, 0, 0, 0};
   for (const PixelBox& b : boxes) {
-    const _Box box = _Box{b.x0, b.y0, b.x1, b.y1}.intersect(band);
+    const _Box whole = _Box{b.x0, b.y0, b.x1, b.y1}.intersect(s.target);
+    s.frameDrawn = s.frameDrawn.join(whole);
+    const _Box box = whole.intersect(band);
     if (box.empty()) continue;
-    reach = s.limits.empty() ? box
-                             : _Box{std::min(reach.x0, box.x0), std::min(reach.y0, box.y0),
-                                    std::max(reach.x1, box.x1), std::max(reach.y1, box.y1)};
+    reach = reach.join(box);
     s.limits.push_back(box);
   }
   // Nothing to draw is a limit too: an empty box, so that every draw leaves the target alone.
@@ -509,7 +522,13 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       for (int i = 0; i < 6; ++i) key.inverse[i] = fixedInverse.matrix[i / 3][i % 3];
       key.x0 = area.x0, key.y0 = area.y0, key.x1 = area.x1, key.y1 = area.y1;
       key.tint = tint;
-      if (auto layer = _impl->cache->use(key, texture)) {
+      // A new layer only for a drawing the frame shows at least half of, in every band alike: one that
+      // changed little or lies mostly hidden is drawn as it is.
+      const _Box shown = area.intersect(_impl->frameDrawn)
+                             .intersect(_impl->clips.empty() ? _impl->target : _impl->clips.back());
+      const bool mostlyShown = !shown.empty() && 2 * int64_t(shown.x1 - shown.x0) * (shown.y1 - shown.y0) >=
+                                                     int64_t(area.x1 - area.x0) * (area.y1 - area.y0);
+      if (auto layer = _impl->cache->use(key, texture, mostlyShown)) {
         _impl->fillLayer(*layer, area, transformed, [&](int x0, int y0, int w, int h, uint32_t* out, int stride) {
           return scaled(UprightScaler::Op::Src, 255, {x0, y0, x0 + w, y0 + h}, out, stride);
         });

@@ -70,7 +70,7 @@ bool ScaleCache::_same(const Key& key, const Texture& texture, const Key& k, con
   return !t.owner_before(w) && !w.owner_before(t);
 }
 
-std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture& texture) {
+std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture& texture, bool make) {
   std::lock_guard lock(_mutex);
   for (auto& layer : _layers) {
     if (!_same(key, texture, layer->key, layer->texture)) continue;
@@ -88,7 +88,7 @@ std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture
   seen->frame = _frame;
   // Keeping a layer costs a frame a little more than filtering: only what stayed put is worth it (a
   // figure that moves every other frame, or stops for one, is not).
-  if (++seen->frames < 3) return nullptr;
+  if (++seen->frames < 3 || !make) return nullptr;
   const int w = key.x1 - key.x0, h = key.y1 - key.y0;
   if (w <= 0 || h <= 0) return nullptr;
   const size_t count = static_cast<size_t>(w) * h;
@@ -128,9 +128,10 @@ std::vector<PixelBox> ScaleCache::layersDue() const {
 void ScaleCache::endFrame() {
   std::lock_guard lock(_mutex);
   std::erase_if(_layers, [&](const std::shared_ptr<Layer>& layer) {
-    const bool whole = std::all_of(layer->rowFilled.begin(), layer->rowFilled.end(), [](uint8_t f) { return f; });
-    const bool keep = layer->lastFrame == _frame && whole && !layer->texture.expired();
-    if (keep && !layer->settled) {
+    const bool keep = layer->lastFrame == _frame && !layer->texture.expired();
+    const bool whole = keep && !layer->settled &&
+                       std::all_of(layer->rowFilled.begin(), layer->rowFilled.end(), [](uint8_t f) { return f; });
+    if (whole) {
       _findOpaque(*layer);
       layer->settled = true;
     }

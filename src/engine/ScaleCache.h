@@ -5,7 +5,8 @@
 // compositor would have taken, so the pixels are the same either way; only the filtering is saved.
 //
 // Bands of one frame drawn on several threads share a cache: each band fills the rows of a new layer
-// that it draws, so a layer is whole once every band has drawn it. Layers live while they are drawn in
+// that it draws, and a frame drawn in part fills only the rows of its damage; a layer is settled once every
+// row is filled, which may take several frames. Layers live while they are drawn in
 // every frame, within a byte cap. The pixels of layers let go wait a while for the next layers: fresh memory
 // is faulted in page by page, which costs a frame-sized layer several milliseconds.
 
@@ -31,7 +32,7 @@ class ScaleCache {
   ScaleCache(const ScaleCache& other);
   ScaleCache& operator=(const ScaleCache&) = delete;
 
-  // Ends a frame: layers not drawn in it are let go, layers made in it are settled.
+  // Ends a frame: layers not drawn in it are let go, layers whole by now are settled.
   void endFrame();
   void clear();
   // Bytes held by the layers, and by the buffers of layers let go lately; together within the cap.
@@ -72,9 +73,10 @@ class ScaleCache {
   // The target boxes of drawings that are filtered into new layers if drawn again in this frame.
   std::vector<PixelBox> layersDue() const;
 
-  // The layer to draw `key` from (settled, or still being filled in this frame), or null: draw it
-  // filtered as usual. A drawing that has not stayed put for two frames is only noted.
-  std::shared_ptr<Layer> use(const Key& key, const Texture& texture);
+  // The layer to draw `key` from (settled, or still being filled), or null: draw it
+  // filtered as usual. A drawing that has not stayed put for two frames is only noted, and so is one
+  // that may not make a new layer (`make`).
+  std::shared_ptr<Layer> use(const Key& key, const Texture& texture, bool make = true);
 
  private:
   struct Seen {

@@ -97,10 +97,11 @@ TEST(ScaleCache, FramesDrawnThroughTheCacheAreBitForBitTheFramesDrawnWithout) {
   EXPECT_EQ(cache.layers(), 5u);
   EXPECT_EQ(banded.layers(), 5u);
 
-  // A copy draws the next frame as the original would, from the same layers.
+  // A copy draws the next frame as the original would, from the same settled layers: the figure under
+  // the clip has rows the clip never showed, so its layer is never whole, and stays the original's.
   ScaleCache copy(cache);
-  EXPECT_EQ(copy.layers(), 5u);
-  EXPECT_EQ(copy.bytes(), cache.bytes());
+  EXPECT_EQ(copy.layers(), 4u);
+  EXPECT_LT(copy.bytes(), cache.bytes());
   auto next = Texture::create(W, H);
   Renderer r(*next, PPP);
   r.useCache(&copy);
@@ -222,4 +223,44 @@ TEST(ScaleCache, ALayerLetGoLendsItsPixelsToTheNextLayerAndTheyAgeOut) {
   for (int i = 0; i < 200 && cache.spareBytes(); ++i) frame(nullptr);
   EXPECT_EQ(cache.spareBytes(), 0u);
   EXPECT_EQ(cache.bytes(), 0u);
+}
+
+TEST(ScaleCache, ALayerIsMadeForWhatAFrameShowsMostOfAndFilledOverTheFramesThatShowItsRows) {
+  const Images im;
+  // Pixels (11, 13) to (311, 233).
+  auto draw = [&](Renderer& r) {
+    r.clear({10, 20, 30, 255});
+    r.drawTexture(*im.sprite, Rect(0, 0, 50, 45), Size(150, 110), AffineTransform::translation(5.5f, 3.25f), 1,
+                  Color3B::white(), BlendFunc::alphaPremultiplied());
+  };
+  auto whole = Texture::create(W, H);
+  {
+    Renderer r(*whole, PPP);
+    draw(r);
+  }
+  ScaleCache cache;
+  const struct {
+    std::vector<PixelBox> damage;  // none: a whole frame
+    size_t layers, settled;
+  } frames[] = {
+      {{}, 0, 0},
+      {{}, 0, 0},
+      {{{0, 100, W, 110}}, 0, 0},  // a few of its rows changed: drawn as it is
+      {{{0, 0, W, 140}}, 1, 0},    // most of it: a layer, filled in those rows
+      {{{40, 140, 60, H}}, 1, 1},  // the rest of its rows: whole
+  };
+  for (const auto& f : frames) {
+    auto t = Texture::create(W, H);
+    std::copy(whole->data(), whole->data() + W * H, t->data());
+    Renderer r(*t, PPP);
+    r.useCache(&cache);
+    if (!f.damage.empty()) r.limitTo(f.damage);
+    draw(r);
+    cache.endFrame();
+    const size_t frame = &f - frames;
+    EXPECT_TRUE(samePixels(*t, *whole)) << "frame " << frame;
+    EXPECT_EQ(cache.layers(), f.layers) << "frame " << frame;
+    // Only a settled layer is shared with a copy.
+    EXPECT_EQ(ScaleCache(cache).layers(), f.settled) << "frame " << frame;
+  }
 }
