@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/TurnedScaler.h"
 #include "engine/UprightScaler.h"
@@ -194,6 +195,24 @@ struct Renderer::Impl {
   // spare): a band skips the drawings of other bands before it makes any image for them. Drawings
   // outside a frame's damage go on, so that the filtered images they keep are kept.
   bool reaches(const _Box& b) const { return b.y1 + 1 > rowsBegin && b.y0 - 1 < rowsEnd; }
+
+  // The rows of a source mapped by `m` (source pixels to target pixels) that a drawing may sample: the
+  // inverse image of what this renderer may draw now, with two rows to spare for filtering and rounding.
+  std::pair<int, int> sourceRows(const _Mat& m, int sourceHigh) const {
+    const _Box v = visible();
+    const double det = m.a * m.d - m.b * m.c;
+    if (v.empty()) return {0, 0};
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12) return {0, sourceHigh};
+    double lo = 1e300, hi = -1e300;
+    for (const double x : {double(v.x0), double(v.x1)})
+      for (const double y : {double(v.y0), double(v.y1)}) {
+        const double sy = (m.a * (y - m.ty) - m.b * (x - m.tx)) / det;
+        lo = std::min(lo, sy), hi = std::max(hi, sy);
+      }
+    const int r0 = static_cast<int>(std::clamp(std::floor(lo) - 2, 0.0, double(sourceHigh)));
+    const int r1 = static_cast<int>(std::clamp(std::ceil(hi) + 2, double(r0), double(sourceHigh)));
+    return {r0, r1};
+  }
 
   // Filters the rows of the layer that this drawing may show and no one has filled yet: upright ones by
   // our own scaler when `upright` takes them, from the untransformed source. Only the rows within the
@@ -453,12 +472,15 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
         const_cast<uint32_t*>(texture.data()) + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0,
         texture.strideBytes()));
     if (tint == Color3B::white()) return src;
+    // Only the source rows this drawing can sample here are tinted (a band of a frame needs its own
+    // share of a large figure); the rest stay clear and are never read.
+    const auto [r0, r1] = _impl->sourceRows(m, subH);
     _Image tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, subW, subH, nullptr, 0));
     pixman_color_t c{static_cast<uint16_t>(tint.r * 257), static_cast<uint16_t>(tint.g * 257),
                      static_cast<uint16_t>(tint.b * 257), 0xffff};
     _Image tintMask(pixman_image_create_solid_fill(&c));
     pixman_image_set_component_alpha(tintMask.p, 1);
-    pixman_image_composite32(PIXMAN_OP_SRC, src.p, tintMask.p, tinted.p, 0, 0, 0, 0, 0, 0, subW, subH);
+    pixman_image_composite32(PIXMAN_OP_SRC, src.p, tintMask.p, tinted.p, 0, r0, 0, 0, 0, r0, subW, r1 - r0);
     return tinted;
   };
   _Image mask(opacity < 1 ? _solid(0, 0, 0, opacity) : nullptr);
