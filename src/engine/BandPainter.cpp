@@ -203,8 +203,7 @@ void BandPainter::paint(const DrawList& list, Texture& target, float pixelsPerPo
   const float ppp = pixelsPerPoint > 0 ? pixelsPerPoint : 1;  // as the renderers take it
   const int wide = target.getPixelsWide(), high = target.getPixelsHigh();
   for (const DrawCommand& c : list.commands()) s.reaches.push_back(Renderer::reach(c, ppp, wide, high));
-  s.bands = cut(drawCostByRow(list, s.reaches, ppp, wide, high, damage,
-                              cache ? cache->layersDue() : std::vector<PixelBox>{}));
+  s.bands = cut(drawCostByRow(list, s.reaches, ppp, wide, high, damage));
   const int bands = static_cast<int>(s.bands.order.size());
   if (bands == 1) {
     s.drawRows(0, high);

@@ -46,8 +46,7 @@ int64_t _texturePrice(const DrawCommand& c, float ppp) {
 }  // namespace
 
 std::vector<int64_t> drawCostByRow(const DrawList& list, const std::vector<PixelBox>& reaches, float ppp, int columns,
-                                   int rowsHigh, const std::vector<PixelBox>* damage,
-                                   const std::vector<PixelBox>& layersDue) {
+                                   int rowsHigh, const std::vector<PixelBox>* damage) {
   const int high = std::max(rowsHigh, 0);
   const PixelBox all{0, 0, std::max(columns, 0), high};
   // Per-row differences: a box adds its width times its price from its first row to past its last.
@@ -86,7 +85,6 @@ std::vector<int64_t> drawCostByRow(const DrawList& list, const std::vector<Pixel
         break;
     }
   }
-  for (const PixelBox& b : layersDue) addBox(b, FILTERED);
   int64_t width = 0;
   for (int y = 0; y < high; ++y) {
     width += rows[y];

@@ -117,14 +117,6 @@ std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture
   return layer;
 }
 
-std::vector<PixelBox> ScaleCache::layersDue() const {
-  std::lock_guard lock(_mutex);
-  std::vector<PixelBox> due;
-  for (const Seen& s : _seen)
-    if (s.frames >= 2) due.push_back({s.key.x0, s.key.y0, s.key.x1, s.key.y1});
-  return due;
-}
-
 void ScaleCache::endFrame() {
   std::lock_guard lock(_mutex);
   std::erase_if(_layers, [&](const std::shared_ptr<Layer>& layer) {

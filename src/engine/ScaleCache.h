@@ -70,9 +70,6 @@ class ScaleCache {
     uint64_t lastFrame = 0;
   };
 
-  // The target boxes of drawings that are filtered into new layers if drawn again in this frame.
-  std::vector<PixelBox> layersDue() const;
-
   // The layer to draw `key` from (settled, or still being filled), or null: draw it
   // filtered as usual. A drawing that has not stayed put for two frames is only noted, and so is one
   // that may not make a new layer (`make`).

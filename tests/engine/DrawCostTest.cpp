@@ -28,11 +28,10 @@ DrawList record(const std::function<void(Renderer&)>& draw) {
   return list;
 }
 
-std::vector<int64_t> costs(const DrawList& list, const std::vector<PixelBox>* damage = nullptr,
-                           const std::vector<PixelBox>& due = {}) {
+std::vector<int64_t> costs(const DrawList& list, const std::vector<PixelBox>* damage = nullptr) {
   std::vector<PixelBox> reaches;
   for (const DrawCommand& c : list.commands()) reaches.push_back(Renderer::reach(c, 1, W, H));
-  return drawCostByRow(list, reaches, 1, W, H, damage, due);
+  return drawCostByRow(list, reaches, 1, W, H, damage);
 }
 
 int64_t sum(const std::vector<int64_t>& rows, int y0 = 0, int y1 = H) {
@@ -72,8 +71,8 @@ TEST(DrawCost, APixelCostsMoreTheHarderItsPath) {
 }
 
 // Only what is drawn costs: the pixels within the clip and the damage, the painted part of a scratch
-// layer. Kept layers due to be filtered cost their rows, damaged or not.
-TEST(DrawCost, OnlyWhatIsDrawnCostsAndLayersDueCostTheirRows) {
+// layer.
+TEST(DrawCost, OnlyWhatIsDrawnCosts) {
   const auto back = image(W, H, 0xff102030u);
   auto scratch = Texture::create(W, H);
   scratch->painted(0, 40, 4, 44);
@@ -104,9 +103,4 @@ TEST(DrawCost, OnlyWhatIsDrawnCostsAndLayersDueCostTheirRows) {
                   Color3B::white(), over);
   }))[20];
   EXPECT_LT(rows[20] * 8, blended) << "a scratch layer painted in a corner costs little";
-
-  const std::vector<PixelBox> due{{0, 40, W, H}};
-  const std::vector<int64_t> filling = costs(plain, &damage, due);
-  EXPECT_EQ(sum(filling, 0, 40), sum(damaged, 0, 40));
-  for (int y = 40; y < H; ++y) EXPECT_GT(filling[y], whole[y]) << "row " << y;
 }
