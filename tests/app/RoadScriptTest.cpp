@@ -30,8 +30,9 @@ const ScriptedRun& roadOn(const std::string& device) {
   static std::map<std::string, ScriptedRun> runs;
   auto found = runs.find(device);
   if (found == runs.end()) {
+    // The iPhone 4 plays the iPhone 5's road (the same points, on its shorter frame).
     const std::string script = device == "ipad" ? "road-ipad.txt" : "road-iphone5.txt";
-    found = runs.emplace(device, runScript(script)).first;
+    found = runs.emplace(device, runScript(script, device == "iphone4" ? "--device iphone4" : "")).first;
   }
   return found->second;
 }
@@ -166,6 +167,33 @@ TEST(RoadScript, OnTheIPadEveryPlacedPictureStaysOnTheCanvasAndTheQueenFillsItsM
     for (const Shown& s : picturesOf(pad.dir / dump))
       covered |= s.image == image && s.x < 384 && s.x + s.w > 384 && s.y < 512 && s.y + s.h > 512;
     EXPECT_TRUE(covered) << image << " over the middle of the canvas";
+  }
+}
+
+// The carousel's pictures reach below the iPhone 4's and the iPad's frames (their tables stand the front
+// queen low), but only with their transparent foot: every queen stands whole on every frame.
+TEST(RoadScript, EveryQueenOnTheCarouselStandsWholeOnTheFrame) {
+  if (!haveProgramAndContent("characters/1a.png")) GTEST_SKIP() << missingProgramOrContent();
+  static const std::regex queen("characters/[123]a\\.png");
+  for (const char* device : {"iphone4", "iphone5", "ipad"}) {
+    SCOPED_TRACE(device);
+    const ScriptedRun& run = roadOn(device);
+    ASSERT_EQ(run.status, 0);
+    int queens = 0;
+    for (const Shown& s : picturesOf(run.dir / "characters.txt")) {
+      if (!std::regex_match(s.image, queen)) continue;
+      ++queens;
+      auto picture = engine::Texture::loadFile(std::string(SALON_BINARY_DIR) + "/assets/iPhone/" + s.image);
+      ASSERT_TRUE(picture) << s.image;
+      const int high = picture->getPixelsHigh(), wide = picture->getPixelsWide();
+      int clear = 0;  // transparent rows under her
+      for (bool empty = true; empty && clear < high; clear += empty) {
+        for (int x = 0; x < wide && empty; ++x) empty = picture->pixelAt(x, high - 1 - clear).a == 0;
+      }
+      EXPECT_GE(s.y + s.h * static_cast<float>(clear) / static_cast<float>(high), 0)
+          << s.image << " at y " << s.y << ", her feet " << clear << " rows above the picture's foot";
+    }
+    EXPECT_EQ(queens, 3);
   }
 }
 

@@ -133,9 +133,15 @@ bool paintScreens(cairo_t* cr, const Entry& e) {
     int n = s[11] - '0';
     if (s[12] == 'a') {
       // The cape spans the dress scene's 640 points about her; here it is drawn within the picture's
-      // width, or its sides were cut off straight.
-      cairo_translate(cr, w / 2 - BX, 18 - 87);
-      queenInFull(cr, n, OUTFITS[n], (w / 2 - 6) / BX);
+      // width, or its sides were cut off straight. She is drawn a little smaller than in the dress scene
+      // and stands 56 points above the picture's bottom: the carousel puts the front queen's centre 396
+      // points up on the iPhone 4 and 400 on the iPad, where feet 24 points above the edge of a
+      // 440-point lower half ended below the frame. (The drawing's y grows upwards.)
+      constexpr double SMALLER = 0.96;
+      cairo_translate(cr, w / 2, 50);
+      cairo_scale(cr, SMALLER, SMALLER);
+      cairo_translate(cr, -BX, -87);
+      queenInFull(cr, n, OUTFITS[n], (w / 2 - 6) / BX / SMALLER);
     } else {
       const Colour c[] = {Colour::hex(0xff6fa8), Colour::hex(0xff6fa8), Colour::hex(0xa070e8),
                           Colour::hex(0x38b070)};
