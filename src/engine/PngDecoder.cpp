@@ -14,7 +14,6 @@ namespace {
 constexpr uint8_t _SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // No content chunk comes near it; past it the general decoder's own length rules decide.
 constexpr uint32_t _MAX_CHUNK_BYTES = 8000000;
-constexpr uint32_t _MAX_SIDE = 1u << 15;
 
 uint32_t _be32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
@@ -61,8 +60,7 @@ bool _readChunks(const uint8_t* data, size_t size, _Header& header, std::vector<
       header.width = _be32(body);
       header.height = _be32(body + 4);
       header.channels = body[9] == 6 ? 4 : 3;
-      // The caller has held the size to its rules; this bound only keeps the sums below from overflowing.
-      if (header.width == 0 || header.height == 0 || header.width > _MAX_SIDE || header.height > _MAX_SIDE) return false;
+      if (header.width == 0 || header.height == 0) return false;
       sawHeader = true;
       continue;
     }
@@ -164,12 +162,14 @@ struct _Decompressor {
 
 }  // namespace
 
-TexturePtr decodeCommonPng(const uint8_t* data, size_t size) {
+TexturePtr decodeCommonPng(const uint8_t* data, size_t size, const ImageHeader& checked) {
   _Header header;
   std::vector<uint8_t> joined;
   const uint8_t* stream = nullptr;
   size_t streamBytes = 0;
   if (!data || !_readChunks(data, size, header, joined, stream, streamBytes)) return nullptr;
+  if (header.width != static_cast<uint32_t>(checked.width) || header.height != static_cast<uint32_t>(checked.height))
+    return nullptr;
 
   const size_t w = header.width, h = header.height;
   const int bpp = header.channels;

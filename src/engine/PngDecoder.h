@@ -13,7 +13,7 @@
 namespace engine {
 
 // The decoded image, one pixel a point, neither checked for opacity nor fixed; nullptr when the file
-// is not one this path takes.
-TexturePtr decodeCommonPng(const uint8_t* data, size_t size);
+// is not one this path takes, or declares another size than the check read (`checked`).
+TexturePtr decodeCommonPng(const uint8_t* data, size_t size, const ImageHeader& checked);
 
 }  // namespace engine

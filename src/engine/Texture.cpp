@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/Director.h"
+#include "engine/JpegDecoder.h"
 #include "engine/PngDecoder.h"
 
 namespace engine {
@@ -160,10 +161,10 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const Im
   std::string reason;
   const auto header = checkImage(static_cast<const uint8_t*>(data), size, rules, reason);
   std::shared_ptr<Texture> texture;
-  if (header && header->kind == ImageKind::Png) {
-    texture = decodeCommonPng(static_cast<const uint8_t*>(data), size);
-    if (texture && (texture->getPixelsWide() != header->width || texture->getPixelsHigh() != header->height))
-      texture.reset();
+  if (header && header->kind != ImageKind::Tiff) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    texture = header->kind == ImageKind::Png ? decodeCommonPng(bytes, size, *header)
+                                             : decodeCommonJpeg(bytes, size, *header);
     if (texture) {
       texture->findOpaque();
       texture->fixPixels();

@@ -112,8 +112,8 @@ struct PngFixture {
   }
 };
 
-TexturePtr fast(const std::string& png) {
-  return decodeCommonPng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+TexturePtr fast(const std::string& png, int w = 8, int h = 8) {
+  return decodeCommonPng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), {ImageKind::Png, w, h});
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ TEST(PngDecoder, UnfiltersEveryRowKindIntoThePremultipliedPixels) {
         SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(size.w) + " x " +
                      std::to_string(size.h) + ", filter " + std::to_string(filter));
         const std::string bytes = png.bytes();
-        auto t = fast(bytes);
+        auto t = fast(bytes, size.w, size.h);
         ASSERT_TRUE(t);
         EXPECT_TRUE(png.matches(*t));
         // Through the texture's own decoding, with the flags every decoded image gets.
@@ -197,6 +197,7 @@ TEST(PngDecoder, LeavesEveryOtherFileToTheGeneralDecoder) {
       EXPECT_TRUE(png.matches(*decoded));
     }
   }
-  EXPECT_FALSE(decodeCommonPng(nullptr, 0));
+  EXPECT_FALSE(decodeCommonPng(nullptr, 0, {ImageKind::Png, 8, 8}));
+  EXPECT_FALSE(fast(PngFixture(8, 8, 4).bytes(), 8, 9));  // not the size the check read
   EXPECT_FALSE(fast("\x89PNG\r\n\x1a\n"));
 }

@@ -4,6 +4,6 @@
 
 namespace engine {
 
-TexturePtr decodeCommonPng(const uint8_t*, size_t) { return nullptr; }
+TexturePtr decodeCommonPng(const uint8_t*, size_t, const ImageHeader&) { return nullptr; }
 
 }  // namespace engine

@@ -1,0 +1,9 @@
+// The browser build decodes every JPEG through SDL_image alone.
+
+#include "engine/JpegDecoder.h"
+
+namespace engine {
+
+TexturePtr decodeCommonJpeg(const uint8_t*, size_t, const ImageHeader&) { return nullptr; }
+
+}  // namespace engine
