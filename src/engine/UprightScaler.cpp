@@ -40,6 +40,8 @@ struct Row {
   const int32_t* slot;
   const uint32_t* weights;        // plain
   const uint32_t* weightVectors;  // vector kernels
+  const uint16_t* lanes;          // widest kernel: per group of eight, where each pair lane comes from
+  const int32_t* windows;         // widest kernel: per group of eight, its first slot
   uint32_t* out;
   int from, to;  // the destination columns to draw; `from` a multiple of eight
   Op op;
@@ -231,9 +233,25 @@ SALON_AVX2 __m256i _load2x128(const void* low, const void* high) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(_load128(low)), _load128(high), 1);
 }
 
+// Eight filtered pixels, faded, onto the destination's next `left` (all eight when there are).
+template <Op OP>
+SALON_AVX2 void _put256(uint32_t* d, int left, __m256i s, bool faded, __m256i mask) {
+  if (faded) {
+    const __m256i zero = _mm256_setzero_si256();
+    s = _mm256_packus_epi16(_mul256(_mm256_unpacklo_epi8(s, zero), mask), _mul256(_mm256_unpackhi_epi8(s, zero), mask));
+  }
+  if (left >= 8) {
+    _store256(d, _blend256(s, _load256(d), OP));
+    return;
+  }
+  uint32_t tail[8] = {};
+  std::memcpy(tail, d, sizeof(uint32_t) * left);
+  _store256(tail, _blend256(s, _load256(tail), OP));
+  std::memcpy(d, tail, sizeof(uint32_t) * left);
+}
+
 template <Op OP>
 SALON_AVX2 void _horizontalWide(const Row& r) {
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i mask = _mm256_set1_epi16(static_cast<int16_t>(r.opacity));
   const uint16_t* pairs = r.pairs;
   const int32_t* slot = r.slot;
@@ -249,22 +267,11 @@ SALON_AVX2 void _horizontalWide(const Row& r) {
                                                  _load256(weights + 4 * i + 8 * j)),
                                14);
     __m256i s = _mm256_packus_epi16(_mm256_packs_epi32(p[0], p[1]), _mm256_packs_epi32(p[2], p[3]));
-    if (faded)
-      s = _mm256_packus_epi16(_mul256(_mm256_unpacklo_epi8(s, zero), mask),
-                              _mul256(_mm256_unpackhi_epi8(s, zero), mask));
-    uint32_t* d = out + i;
-    if (width - i >= 8) {
-      _store256(d, _blend256(s, _load256(d), OP));
-      continue;
-    }
-    uint32_t tail[8] = {};
-    std::memcpy(tail, d, sizeof(uint32_t) * (width - i));
-    _store256(tail, _blend256(s, _load256(tail), OP));
-    std::memcpy(d, tail, sizeof(uint32_t) * (width - i));
+    _put256<OP>(out + i, width - i, s, faded, mask);
   }
 }
 
-SALON_AVX2 void _verticalWide(const Row& r) {
+SALON_AVX2 void _verticalWide(const Row& r, bool pair) {
   const __m256i wt = _mm256_set1_epi16(static_cast<int16_t>(r.topWeight));
   const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>(r.bottomWeight));
   uint16_t* v = r.vertical + 8;
@@ -274,6 +281,7 @@ SALON_AVX2 void _verticalWide(const Row& r) {
     _store256(v + 4 * k, _mm256_add_epi16(_mm256_mullo_epi16(t, wt), _mm256_mullo_epi16(b, wb)));
   }
   _verticalPlain(r, k);
+  if (!pair) return;
   // Within each 128-bit lane: slots s, s + 2 beside s + 1, s + 3; the lanes are put back in order.
   for (int s = r.pairFrom; s < r.pairTo; s += 4) {
     const __m256i lo = _load256(r.vertical + 4 * s), hi = _load256(r.vertical + 4 * s + 4);
@@ -294,6 +302,46 @@ SALON_AVX2 void _rowWide(const Row& r) {
   }
 }
 
+// ---- 512-bit vectors (AVX-512BW, chosen at run time) ----
+
+#define SALON_AVX512 __attribute__((target("avx2,avx512f,avx512bw")))
+
+// Eight pixels a step, straight from the vertical row: the sixteen slots they read are two registers,
+// and one permute a register of four pixels puts each channel's left and right side by side. No
+// pairing pass, and no load a pixel.
+template <Op OP>
+SALON_AVX512 void _horizontalWidest(const Row& r) {
+  const __m256i mask = _mm256_set1_epi16(static_cast<int16_t>(r.opacity));
+  const bool faded = r.opacity < 255;
+  const int width = r.to;
+  for (int i = r.from; i < width; i += 8) {
+    const int g = i >> 3;
+    const uint16_t* window = r.vertical + 4 * r.windows[g];
+    const __m512i low = _mm512_loadu_si512(window), high = _mm512_loadu_si512(window + 32);
+    const uint16_t* lanes = r.lanes + 64 * g;
+    const uint32_t* weights = r.weightVectors + 32 * g;
+    // Pixels 0, 2, 4, 6 in the first, 1, 3, 5, 7 in the second, so that packing puts them in order.
+    const __m512i even = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(lanes), high);
+    const __m512i odd = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(lanes + 32), high);
+    // Shifted and narrowed under full masks: the unmasked forms' undefined filler trips the compiler's warnings.
+    const __m512i s0 = _mm512_maskz_srli_epi32(0xffff, _mm512_madd_epi16(even, _mm512_loadu_si512(weights)), 14);
+    const __m512i s1 = _mm512_maskz_srli_epi32(0xffff, _mm512_madd_epi16(odd, _mm512_loadu_si512(weights + 16)), 14);
+    const __m256i s = _mm512_maskz_cvtepi16_epi8(0xffffffff, _mm512_packs_epi32(s0, s1));
+    _put256<OP>(r.out + i, width - i, s, faded, mask);
+  }
+}
+
+SALON_AVX512 void _rowWidest(const Row& r) {
+  switch (r.op) {
+    case Op::Over:
+      return _horizontalWidest<Op::Over>(r);
+    case Op::Add:
+      return _horizontalWidest<Op::Add>(r);
+    case Op::Src:
+      return _horizontalWidest<Op::Src>(r);
+  }
+}
+
 #endif
 
 }  // namespace
@@ -308,9 +356,12 @@ bool UprightScaler::available(Kernel kernel) {
       return true;
     case Kernel::Wide:
       return __builtin_cpu_supports("avx2");
+    case Kernel::Widest:
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #else
     case Kernel::Narrow:
     case Kernel::Wide:
+    case Kernel::Widest:
       return false;
 #endif
   }
@@ -318,7 +369,11 @@ bool UprightScaler::available(Kernel kernel) {
 }
 
 UprightScaler::UprightScaler(Kernel kernel) : _kernel(kernel) {
-  if (_kernel == Kernel::Best) _kernel = available(Kernel::Wide) ? Kernel::Wide : available(Kernel::Narrow) ? Kernel::Narrow : Kernel::Plain;
+  if (_kernel == Kernel::Best) {
+    _kernel = Kernel::Plain;
+    for (Kernel k : {Kernel::Narrow, Kernel::Wide, Kernel::Widest})
+      if (available(k)) _kernel = k;
+  }
   if (!available(_kernel)) _kernel = Kernel::Plain;
 }
 
@@ -378,17 +433,45 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
     _slot[i] = left < cmin - 1 ? 0 : left > cmax ? rightPair : static_cast<int>(left - cmin + 2);
     _weights[i] = (128 - right) | right << 16;
   }
-  if (_kernel != Kernel::Plain) {
+  // The widest kernel reads each group of eight from sixteen slots: not for shrinks that spread a
+  // group wider; those go to the wide kernel.
+  Kernel kernel = _kernel;
+  if (kernel == Kernel::Widest) {
+    _windows.resize(padded / 8);
+    for (int g = 0; g < padded / 8 && kernel == Kernel::Widest; ++g) {
+      const int last = std::min(width, 8 * g + 8) - 1;
+      const int low = std::min(_slot[8 * g], _slot[last]), high = std::max(_slot[8 * g], _slot[last]) + 1;
+      if (high - low >= 16) kernel = Kernel::Wide;
+      _windows[g] = low;
+    }
+  }
+  if (kernel == Kernel::Widest) {
+    // Pixel 2k of a group in the first register's lane k, pixel 2k + 1 in the second's; each channel c
+    // as its left and right slot's lanes, side by side. Padding pixels weigh nothing.
+    _lanes.resize(static_cast<size_t>(padded) * 8);
+    _weightVectors.resize(static_cast<size_t>(padded) * 4);
+    for (int i = 0; i < padded; ++i) {
+      const int g = i / 8, j = i % 8;
+      const int at = 8 * g + (j % 2) * 4 + j / 2;  // in pixels of four lanes
+      const int from = i < width ? 4 * (_slot[i] - _windows[g]) : 0;
+      for (int c = 0; c < 4; ++c) {
+        _lanes[8 * at + 2 * c] = static_cast<uint16_t>(from + c);
+        _lanes[8 * at + 2 * c + 1] = static_cast<uint16_t>(i < width ? from + 4 + c : 0);
+      }
+      std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
+    }
+  } else if (kernel != Kernel::Plain) {
     // Each column's weight pair repeated over a pixel's four channels; in groups of eight for the wide
     // kernel, which takes columns j and j + 4 together.
     _weightVectors.resize(static_cast<size_t>(padded) * 4);
     for (int i = 0; i < padded; ++i) {
       const int g = i & ~7, j = i & 7;
-      const int at = _kernel == Kernel::Wide ? g + (j < 4 ? 2 * j : 2 * (j - 4) + 1) : i;
+      const int at = kernel == Kernel::Wide ? g + (j < 4 ? 2 * j : 2 * (j - 4) + 1) : i;
       std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
     }
   }
-  _vertical.assign(static_cast<size_t>(n + 10) * 4, 0);
+  // Past the right pair, room for a window of sixteen slots.
+  _vertical.assign(static_cast<size_t>(n + 20) * 4, 0);
   _pairs.resize(static_cast<size_t>(n + 10) * 8);
   const int32_t* slot = _slot.data();
   const bool rising = inverse.scaleX > 0;
@@ -417,6 +500,8 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
   row.slot = slot;
   row.weights = _weights.data();
   row.weightVectors = _weightVectors.data();
+  row.lanes = _lanes.data();
+  row.windows = _windows.data();
   row.op = op;
   row.opacity = opacity;
   // The vertical slots written by the last row: every other slot is transparent.
@@ -481,10 +566,14 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
     const int s0 = slot[row.from], s1 = slot[std::min(end, width) - 1];
     row.pairFrom = std::min(s0, s1);
     row.pairTo = std::max({s0, s1, end > width ? rightPair : 0}) + 1;
-    switch (_kernel) {
+    switch (kernel) {
 #if SALON_UPRIGHT_X86
+      case Kernel::Widest:
+        _verticalWide(row, false);
+        _rowWidest(row);
+        break;
       case Kernel::Wide:
-        _verticalWide(row);
+        _verticalWide(row, true);
         _rowWide(row);
         break;
       case Kernel::Narrow:

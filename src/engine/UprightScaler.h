@@ -18,9 +18,10 @@ namespace engine {
 class UprightScaler {
  public:
   enum class Op { Over, Add, Src };
-  // Best: the widest vector kernel the processor has. Narrow and Wide (128 and 256-bit vectors) exist on
-  // x86-64 only, Wide where the processor has AVX2; all give the plain kernel's pixels.
-  enum class Kernel { Best, Plain, Narrow, Wide };
+  // Best: the widest vector kernel the processor has. Narrow, Wide and Widest (128, 256 and 512-bit
+  // vectors) exist on x86-64 only, Wide where the processor has AVX2, Widest where it has AVX-512BW too;
+  // all give the plain kernel's pixels.
+  enum class Kernel { Best, Plain, Narrow, Wide, Widest };
   static bool available(Kernel kernel);
 
   // Premultiplied a8r8g8b8 pixels; everything outside them is transparent.
@@ -61,6 +62,10 @@ class UprightScaler {
   std::vector<int32_t> _slot;
   std::vector<uint32_t> _weights;
   std::vector<uint32_t> _weightVectors;
+  // The widest kernel's: per group of eight destination columns, the first of the sixteen slots it
+  // reads, and where in them each of its pair lanes comes from.
+  std::vector<int32_t> _windows;
+  std::vector<uint16_t> _lanes;
   // One row's vertical interpolation, four 16-bit channels a slot; the first slot and those after the
   // source's columns are transparent. The vector kernels read each slot beside the next one (pairs).
   std::vector<uint16_t> _vertical;

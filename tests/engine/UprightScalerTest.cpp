@@ -197,22 +197,25 @@ TEST(UprightScaler, BandsKeptLayersAndDamageGiveThePixelsOfTheCompositor) {
 }
 
 TEST(UprightScaler, EveryKernelGivesThePlainKernelsPixels) {
-  // Random upright maps, every operator and opacities, onto a busy target.
+  // Random upright maps, every operator and opacities, onto a busy target; the first rounds shrink by
+  // about two columns a pixel, where eight pixels reach as many columns as a vector kernel holds.
   const auto src = pattern(37, 29, false, 7);
   const UprightScaler::Source from{src->data(), 37, 29, 37};
-  for (auto kernel : {UprightScaler::Kernel::Narrow, UprightScaler::Kernel::Wide}) {
+  for (auto kernel : {UprightScaler::Kernel::Narrow, UprightScaler::Kernel::Wide, UprightScaler::Kernel::Widest}) {
     if (!UprightScaler::available(kernel)) continue;
     std::mt19937 rng(11);
     UprightScaler plain(UprightScaler::Kernel::Plain), vector(kernel);
     for (int round = 0; round < 200; ++round) {
       const auto sign = [&] { return rng() % 5 ? 1 : -1; };
-      const UprightScaler::Inverse inverse{sign() * static_cast<int32_t>(8000 + rng() % 150000),
-                                           static_cast<int32_t>(rng() % (60 << 16)) - (20 << 16),
+      const int32_t columns = round < 40 ? 0x1f000 + round * 0x300 : static_cast<int32_t>(8000 + rng() % 150000);
+      const UprightScaler::Inverse inverse{sign() * columns,
+                                           round < 40 ? static_cast<int32_t>(rng() % (4 << 16))
+                                                      : static_cast<int32_t>(rng() % (60 << 16)) - (20 << 16),
                                            sign() * static_cast<int32_t>(8000 + rng() % 150000),
                                            static_cast<int32_t>(rng() % (60 << 16)) - (20 << 16)};
       const auto op = static_cast<UprightScaler::Op>(rng() % 3);
       const uint8_t opacity = rng() % 3 ? 255 : rng() % 256;
-      const int x0 = rng() % 40, y0 = rng() % 40, w = 1 + rng() % 70, h = 1 + rng() % 50;
+      const int x0 = rng() % (round < 40 ? 4 : 40), y0 = rng() % 40, w = 1 + rng() % 70, h = 1 + rng() % 50;
       auto a = background(), b = background();
       const bool drew = plain.draw(from, inverse, x0, y0, w, h, a->data() + 3 * W + 5, W, op, opacity);
       EXPECT_EQ(vector.draw(from, inverse, x0, y0, w, h, b->data() + 3 * W + 5, W, op, opacity), drew);
