@@ -233,7 +233,7 @@ void _forward(int characterId) {
 std::vector<LayoutEntry> _rootLayout() {
   LayoutEntry benchBackground = _sprite(BENCH_BACKGROUND, {0, 0}, 1, _tagBenchBg);
   LayoutEntry sidebarBackground =
-      _sprite(SIDEBAR_BACKGROUND, _place({499, 254}, {499, 322}, {1201, 408}), 1, _tagSidebarBg);
+      _sprite(SIDEBAR_BACKGROUND, __G__itemSidebarCorner(), 1, _tagSidebarBg);
   LayoutEntry showBench;
   const engine::Vec2 at = _place({9, 246}, {9, 246}, {15, 575});
   showBench.x = at.x;
@@ -374,7 +374,7 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup, SpriteLayer
 
   const float sidebarWidth = __G__iOSPoints(141.f, 141.f, 335.f);
   auto sidebar = config_sidebar::createSidebar(sidebarWidth, __G__itemSidebarHeight(), 15, 27);
-  const engine::Vec2 sidebarCorner = _place({499, 254}, {499, 322}, {1201, 408});
+  const engine::Vec2 sidebarCorner = __G__itemSidebarCorner();
   sidebar->setPosition(sidebarCorner.x + sidebarWidth / 2, sidebarCorner.y + _sidebarFrame().height / 2);
 
   auto root = Layer::create();

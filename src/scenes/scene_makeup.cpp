@@ -46,9 +46,6 @@ engine::Vec2 _onQueen(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 i
 engine::Vec2 _onMakeup(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
   return __G__iOSShared(iphone4, iphone5, ipad);
 }
-engine::Vec2 _place(engine::Vec2 iphone4, engine::Vec2 iphone5, engine::Vec2 ipad) {
-  return __G__iOSPoints(iphone4, iphone5, ipad);
-}
 // Where the makeup layer stands in this scene: its pieces are placed as on the iPhone 5.
 engine::Vec2 _makeupLayerPlace() { return scene_spa::onQueen({0, 0}, {0, 0}, {0, 0}); }
 
@@ -258,7 +255,7 @@ engine::ScenePtr create(int characterId, MakeupLayerPtr layerMakeup) {
 
   // Placed from the scene's origin, not the canvas's: only the bench follows the canvas.
   auto sidebarBackground = engine::Sprite::create(SIDEBAR_BACKGROUND);
-  const engine::Vec2 sidebarCorner = _place({499, 254}, {499, 322}, {1201, 408});
+  const engine::Vec2 sidebarCorner = __G__itemSidebarCorner();
   const engine::Size sidebarFrame =
       __G__iOSPoints(engine::Size{141, 613}, engine::Size{141, 613}, engine::Size{335, 1459});
   shell::stretchOver(*sidebarBackground, {sidebarCorner, sidebarFrame});

@@ -117,6 +117,10 @@ float __G__itemSidebarHeight() {
   return __G__iOSValue2(500.0f, 500.0f + ROW);
 }
 
+engine::Vec2 __G__itemSidebarCorner() {
+  return __G__iOSPoints(engine::Vec2(499, 254 - 16), engine::Vec2(499, 322), engine::Vec2(1201, 408 - 40));
+}
+
 engine::Vec2 __G__sharedGroupShift() {
   if (shell::deviceClass() != shell::DeviceClass::IPad) return {};
   return {(__G__canvasSize.width - 640) / 2, 0};

@@ -140,6 +140,11 @@ T __G__iOSShared2(A iphone, B /*ipad*/) {
 // thirds) would show its fifth item cut by the window's edge. There the window is one row taller than the
 // iPhones' 500 (four rows and the next gap), which the iPad's taller frame holds with the same margins.
 float __G__itemSidebarHeight();
+// The bottom-left corner of the same sidebars' frame. Placed as given, the frame's top ran under the foot
+// of the menu's arrows, which were drawn over it: by 11.5 points on the iPad (933.5 against 922) and 9 on
+// the iPhone 4 (867 against 858). There the frame and its list stand 20 and 16 points lower, some 8
+// points clear of the arrows; the iPhone 5 keeps its place.
+engine::Vec2 __G__itemSidebarCorner();
 // How far a group of shared pictures laid out for the 640-point iPhone 5 canvas moves on the iPad to
 // stand centred across its wider canvas; (0, 0) on every other class.
 engine::Vec2 __G__sharedGroupShift();

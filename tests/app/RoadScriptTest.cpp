@@ -170,6 +170,33 @@ TEST(RoadScript, OnTheIPadEveryPlacedPictureStaysOnTheCanvasAndTheQueenFillsItsM
   }
 }
 
+// The makeup and dress sidebars' frame, slid in, stands clear of the menu's arrows at the top right.
+TEST(RoadScript, TheSidebarFrameStandsClearOfTheMenuArrowsOnEveryClass) {
+  if (!haveProgramAndContent("menu/1.png")) GTEST_SKIP() << missingProgramOrContent();
+  static const std::regex arrow("menu/[45]\\.png");
+  for (const char* device : {"iphone4", "iphone5", "ipad"}) {
+    for (const char* dump : {"makeup.txt", "dress.txt"}) {
+      SCOPED_TRACE(std::string(device) + " " + dump);
+      const ScriptedRun& run = roadOn(device);
+      ASSERT_EQ(run.status, 0);
+      const auto shown = picturesOf(run.dir / dump);
+      std::vector<Shown> frames, arrows;
+      for (const Shown& s : shown) {
+        if (s.image == "menu/1.png") frames.push_back(s);
+        if (std::regex_match(s.image, arrow)) arrows.push_back(s);
+      }
+      ASSERT_EQ(frames.size(), 1u);
+      ASSERT_EQ(arrows.size(), 2u);
+      const Shown& frame = frames[0];  // hidden one width to the right at the scene's start
+      for (const Shown& a : arrows) {
+        const bool apart = a.y >= frame.y + frame.h || a.x + a.w <= frame.x - frame.w || a.x >= frame.x;
+        EXPECT_TRUE(apart) << a.image << " at " << a.x << ", " << a.y << " over the frame's top at "
+                           << frame.y + frame.h;
+      }
+    }
+  }
+}
+
 // The carousel's pictures reach below the iPhone 4's and the iPad's frames (their tables stand the front
 // queen low), but only with their transparent foot: every queen stands whole on every frame.
 TEST(RoadScript, EveryQueenOnTheCarouselStandsWholeOnTheFrame) {

@@ -132,7 +132,8 @@ TEST_F(DressTest, RootHoldsTheBenchTheSidebarAndTheirBackgroundsOutsideThePhotog
     const float w = sidebarBg.getBoundingBox().size.width;
     EXPECT_EQ(w, ipad ? 335 / 2.f : 141);
     // Laid out at its corner, then slid one width out of view on entry.
-    EXPECT_EQ(corner(sidebarBg), ipad ? engine::Vec2(1201 / 2.f + w, 204) : engine::Vec2(499 + w, 322));
+    // On the iPad 20 points lower than given, clear of the forward arrow.
+    EXPECT_EQ(corner(sidebarBg), ipad ? engine::Vec2(1201 / 2.f + w, 184) : engine::Vec2(499 + w, 322));
     auto& showBench = dynamic_cast<ButtonLayer&>(rootChild(dress::_tagShowBenchButton));
     EXPECT_EQ(imageOf(showBench), "menu/27.png");
     EXPECT_EQ(corner(showBench), ipad ? engine::Vec2(7.5f, 287.5f) : engine::Vec2(9, 246));

@@ -192,7 +192,8 @@ TEST_F(MakeupTest, RootLayersLieInTheirZOrdersWithTheirPrioritiesAndPlaces) {
     EXPECT_FALSE(cleanser().defaultTouchSound) << "made outside a bench build";
 
     // Shown at rest, then pushed one width to the right on entry.
-    const float sidebarY = d == 0 ? 254 + 613 / 2.0f : 322 + 613 / 2.0f;
+    // On the iPhone 4 16 points lower than given, clear of the menu's arrows.
+    const float sidebarY = d == 0 ? 238 + 613 / 2.0f : 322 + 613 / 2.0f;
     EXPECT_EQ(sidebarBackground().getPosition(), engine::Vec2(499 + 141 + 141 / 2.0f, sidebarY));
     EXPECT_EQ(sidebar().getPosition(), engine::Vec2(499 + 141 + 141 / 2.0f, sidebarY));
     EXPECT_EQ(sidebar().getContentSize(), engine::Size(141, 500));
