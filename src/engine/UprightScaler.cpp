@@ -233,9 +233,10 @@ SALON_AVX2 __m256i _load2x128(const void* low, const void* high) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(_load128(low)), _load128(high), 1);
 }
 
-// Eight filtered pixels, faded, onto the destination's next `left` (all eight when there are).
+// Eight filtered pixels, faded, onto the destination's next `left` (all eight when there are). Always
+// inlined: a call per eight pixels, its vectors passed through memory, cost the kernels a fifth.
 template <Op OP>
-SALON_AVX2 void _put256(uint32_t* d, int left, __m256i s, bool faded, __m256i mask) {
+__attribute__((always_inline)) SALON_AVX2 inline void _put256(uint32_t* d, int left, __m256i s, bool faded, __m256i mask) {
   if (faded) {
     const __m256i zero = _mm256_setzero_si256();
     s = _mm256_packus_epi16(_mul256(_mm256_unpacklo_epi8(s, zero), mask), _mul256(_mm256_unpackhi_epi8(s, zero), mask));
