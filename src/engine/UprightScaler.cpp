@@ -332,6 +332,19 @@ SALON_AVX512 void _horizontalWidest(const Row& r) {
   }
 }
 
+// Eight columns a step; the last few as the plain kernel does them.
+SALON_AVX512 void _verticalWidest(const Row& r) {
+  const __m512i wt = _mm512_set1_epi16(static_cast<int16_t>(r.topWeight));
+  const __m512i wb = _mm512_set1_epi16(static_cast<int16_t>(r.bottomWeight));
+  uint16_t* v = r.vertical + 8;
+  int k = r.columnFrom;
+  for (; k + 8 <= r.columnTo; k += 8) {
+    const __m512i t = _mm512_cvtepu8_epi16(_load256(r.top + k)), b = _mm512_cvtepu8_epi16(_load256(r.bottom + k));
+    _mm512_storeu_si512(v + 4 * k, _mm512_add_epi16(_mm512_mullo_epi16(t, wt), _mm512_mullo_epi16(b, wb)));
+  }
+  _verticalPlain(r, k);
+}
+
 SALON_AVX512 void _rowWidest(const Row& r) {
   switch (r.op) {
     case Op::Over:
@@ -570,7 +583,7 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
     switch (kernel) {
 #if SALON_UPRIGHT_X86
       case Kernel::Widest:
-        _verticalWide(row, false);
+        _verticalWidest(row);
         _rowWidest(row);
         break;
       case Kernel::Wide:
