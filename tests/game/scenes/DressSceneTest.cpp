@@ -207,21 +207,14 @@ TEST_F(DressTest, NextButtonHopsAndLeadsToTheShowSceneLikeTheMenusForwardArrow) 
 }
 
 TEST_F(DressTest, ASidebarOpenedAtItsTopShowsOnlyWholeItemsOnEveryDeviceClass) {
-  const std::vector<std::pair<const char*, Device>> devices = {
-      {"iPhone 4", DESKTOP_IPHONE4}, {"iPhone 5", DESKTOP_IPHONE5}, {"iPad", DESKTOP_IPAD}};
-  for (size_t d = 0; d < devices.size(); ++d) {
-    SCOPED_TRACE(devices[d].first);
-    if (d > 0) {
-      TearDown();
-      SetUp();
-    }
-    startDressOn(devices[d].second);
+  onEveryDeviceClass([&](const Device& device) {
+    startDressOn(device);
     enterDress();
     settle();
     openCategory(1);
     seconds(0.5f);  // the sweep has come back to the top
     EXPECT_EQ(itemsCutByTheWindow(sidebar()), std::vector<int>{});
-  }
+  });
 }
 
 TEST_F(DressTest, OpeningACategorySwapsBenchForSidebarAndListsItsItemsUnderTheResetEntry) {

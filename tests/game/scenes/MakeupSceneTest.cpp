@@ -209,15 +209,8 @@ TEST_F(MakeupTest, RootLayersLieInTheirZOrdersWithTheirPrioritiesAndPlaces) {
 }
 
 TEST_F(MakeupTest, TheHairSidebarOpensOnWholeItemsOnEveryDeviceClass) {
-  const std::vector<std::pair<const char*, Device>> devices = {
-      {"iPhone 4", DESKTOP_IPHONE4}, {"iPhone 5", DESKTOP_IPHONE5}, {"iPad", DESKTOP_IPAD}};
-  for (size_t d = 0; d < devices.size(); ++d) {
-    SCOPED_TRACE(devices[d].first);
-    if (d > 0) {
-      TearDown();
-      SetUp();
-    }
-    startMakeupOn(devices[d].second);
+  onEveryDeviceClass([&](const Device& device) {
+    startMakeupOn(device);
     enterMakeup();
     settle();
     const engine::Vec2 hair = centre(*tool(1, 1));
@@ -225,7 +218,7 @@ TEST_F(MakeupTest, TheHairSidebarOpensOnWholeItemsOnEveryDeviceClass) {
     seconds(0.6f);  // slid in, swept back to the top
     ASSERT_EQ(sidebar().container->getChildrenCount(), 35u);
     EXPECT_EQ(itemsCutByTheWindow(sidebar()), std::vector<int>{});
-  }
+  });
 }
 
 TEST_F(MakeupTest, EntryGreetsShowsTheBannerAndAddsTheSixPaintLayersClear) {

@@ -90,6 +90,25 @@ class ScenesTest : public shell::testing::ShellTest {
     for (const auto& path : forIPadAlone) out << path << "\t2\n";
   }
 
+  // Runs `body` on each desktop device class, each on a fresh game.
+  template <class Body>
+  void onEveryDeviceClass(Body body) {
+    const std::pair<const char*, Device> devices[] = {
+        {"iPhone 4", shell::testing::DESKTOP_IPHONE4},
+        {"iPhone 5", shell::testing::DESKTOP_IPHONE5},
+        {"iPad", shell::testing::DESKTOP_IPAD}};
+    bool fresh = true;
+    for (const auto& [name, device] : devices) {
+      SCOPED_TRACE(name);
+      if (!fresh) {
+        TearDown();
+        SetUp();
+      }
+      fresh = false;
+      body(device);
+    }
+  }
+
   // Whole frames, rounded to the nearest, as the host's clock counts.
   void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
 
