@@ -33,6 +33,10 @@ std::weak_ptr<engine::Scene> _lastScene;
 uint64_t _lastSceneFrame = 0;
 // A scene that runs no longer than this stands between two others (a loading screen).
 constexpr uint64_t BRIEF_SCENE_FRAMES = 120;
+// A frame cheaper than this, update and drawing together, lends the rest to the images being decoded
+// ahead when their worker shares the game's core: within the smallest device's frame goal.
+constexpr int64_t GIVE_WAY_FRAME_US = 1500;
+int64_t _lastShownUs = 0;  // the last shown frame's drawing, as this frame's is not known yet
 
 // Draws the running scene into the texture; a shown frame, when damage is on, only what changed since
 // the last frame drawn into it. Returns the pixels that may have changed.
@@ -131,6 +135,7 @@ void runFrame(const FrameInput& input, HostKeys* keys, void (*afterInput)()) {
       engine::DecodeAhead::getInstance().clear();
     }
   }
+  engine::DecodeAhead::getInstance().giveWay(GIVE_WAY_FRAME_US - _lastShownUs - watch.elapsedUs());
   if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());
   if (_recorder) _recorder->frame(input);
 }
@@ -151,7 +156,8 @@ const engine::ScaleCache& frameCache() { return _scaleCache; }
 engine::PixelBox drawShownFrame(engine::Texture& texture) {
   const Stopwatch watch;
   const engine::PixelBox changed = drawInto(texture, true);
-  if (_profile) _profile->rendered(watch.elapsedUs());
+  _lastShownUs = watch.elapsedUs();
+  if (_profile) _profile->rendered(_lastShownUs);
   return changed;
 }
 

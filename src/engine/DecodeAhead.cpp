@@ -1,6 +1,7 @@
 #include "engine/DecodeAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -18,7 +20,6 @@ namespace {
 struct _Job {
   std::string path;
   bool firstToGo = false;
-  bool abandoned = false;  // taken while being decoded: the game thread decodes it itself
 };
 
 struct _Decoded {
@@ -29,18 +30,47 @@ struct _Decoded {
 };
 
 size_t _bytesOf(const Texture& t) { return static_cast<size_t>(t.getPixelsWide()) * t.getPixelsHigh() * 4; }
+
+bool _onOneCore() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores) == 1;
+#endif
+  return std::thread::hardware_concurrency() == 1;
+}
 }  // namespace
 
 struct DecodeAhead::Impl {
   mutable std::mutex mutex;
-  std::condition_variable wake;
+  std::condition_variable wake;     // the worker's: files queued, its turn on a shared core, a clear, the end
+  std::condition_variable settled;  // the game thread's: a file done
   std::deque<_Job> queue;
-  _Job decoding;  // the file the worker has in hand, if any
+  std::string decoding;  // the file the worker has in hand, if any
   uint64_t generation = 0;  // counts clear()s, so that a decode begun before one is dropped
   std::list<_Decoded> decoded;  // most recently used first
   size_t bytes = 0, cap = BYTE_CAP;
   bool stop = false;
+  bool sharedCore = _onOneCore();
+  // On a shared core the worker decodes while the game gives way, up to the time it gives (the worker
+  // itself stops then, at its next pause: the game thread, woken then, would wait for the worker's
+  // time slice to end), or the file a tap waits for.
+  int givingWay = 0;
+  std::chrono::steady_clock::time_point givenUntil;
+  std::string awaited;
   std::thread worker;
+
+  bool idle() const { return queue.empty() && decoding.empty(); }
+
+  // Between reads of a file: on a shared core the worker waits for its turn. A clear() or the end stops
+  // the file.
+  bool pause(uint64_t started) {
+    std::unique_lock lock(mutex);
+    wake.wait(lock, [&] {
+      return stop || started != generation || !sharedCore || decoding == awaited ||
+             (givingWay > 0 && std::chrono::steady_clock::now() < givenUntil);
+    });
+    return !stop && started == generation;
+  }
 
   void run() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -51,20 +81,33 @@ struct DecodeAhead::Impl {
     for (;;) {
       wake.wait(lock, [&] { return stop || !queue.empty(); });
       if (stop) return;
-      decoding = std::move(queue.front());
+      _Job job = std::move(queue.front());
       queue.pop_front();
+      decoding = job.path;
       const uint64_t started = generation;
       lock.unlock();
-      TexturePtr texture = Texture::loadFile(decoding.path);
+      TexturePtr texture =
+          Texture::loadFile(job.path, CONTENT_IMAGES, nullptr, [this, started] { return pause(started); });
       lock.lock();
-      if (texture && started == generation && !decoding.abandoned) {
+      if (texture && started == generation) {
         const size_t size = _bytesOf(*texture);
-        decoded.push_front({decoding.path, std::move(texture), size, decoding.firstToGo});
+        decoded.push_front({job.path, std::move(texture), size, job.firstToGo});
         bytes += size;
         while (bytes > cap) evictOne();
       }
-      decoding = {};
+      decoding.clear();
+      settled.notify_all();
     }
+  }
+
+  // Gives the worker its turn until done() holds or the deadline passes.
+  template <class Done>
+  void giveWayUntil(std::unique_lock<std::mutex>& lock, Done done, std::chrono::steady_clock::time_point until) {
+    ++givingWay;
+    givenUntil = until;
+    wake.notify_all();
+    settled.wait_until(lock, until, done);
+    --givingWay;
   }
 
   void evictOne() {
@@ -107,13 +150,13 @@ void DecodeAhead::prefetch(const std::vector<std::string>& fullPaths, bool first
   {
     std::lock_guard lock(s.mutex);
     for (const std::string& path : fullPaths) {
-      if (path.empty() || path == s.decoding.path || s.find(path) != s.decoded.end() || s.queued(path)) continue;
+      if (path.empty() || path == s.decoding || s.find(path) != s.decoded.end() || s.queued(path)) continue;
       s.queue.push_back({path, firstToGo});
     }
     if (s.queue.empty()) return;
     if (!s.worker.joinable()) s.worker = std::thread([&s] { s.run(); });
   }
-  s.wake.notify_one();
+  s.wake.notify_all();
 #endif
 }
 
@@ -125,10 +168,11 @@ TexturePtr DecodeAhead::take(const std::string& fullPath) {
     s.queue.erase(queued);
     return nullptr;
   }
-  // Never waits: on a busy machine the worker may be far behind the game.
-  if (s.decoding.path == fullPath) {
-    s.decoding.abandoned = true;
-    return nullptr;
+  if (s.decoding == fullPath) {
+    s.awaited = fullPath;
+    s.wake.notify_all();
+    s.settled.wait(lock, [&] { return s.decoding != fullPath; });
+    s.awaited.clear();
   }
   auto found = s.find(fullPath);
   if (found == s.decoded.end()) return nullptr;
@@ -141,6 +185,20 @@ TexturePtr DecodeAhead::take(const std::string& fullPath) {
   return found->texture;
 }
 
+void DecodeAhead::giveWay(int64_t microseconds) {
+  Impl& s = *_impl;
+  std::unique_lock lock(s.mutex);
+  if (!s.sharedCore || s.idle() || microseconds <= 0) return;
+  s.giveWayUntil(lock, [&] { return s.idle(); },
+                 std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds));
+}
+
+void DecodeAhead::finish() {
+  Impl& s = *_impl;
+  std::unique_lock lock(s.mutex);
+  s.giveWayUntil(lock, [&] { return s.idle(); }, std::chrono::steady_clock::time_point::max());
+}
+
 bool DecodeAhead::holds(const Texture* texture) const {
   std::lock_guard lock(_impl->mutex);
   return std::any_of(_impl->decoded.begin(), _impl->decoded.end(),
@@ -148,16 +206,32 @@ bool DecodeAhead::holds(const Texture* texture) const {
 }
 
 void DecodeAhead::clear() {
-  std::lock_guard lock(_impl->mutex);
-  _impl->queue.clear();
-  _impl->decoded.clear();
-  _impl->bytes = 0;
-  ++_impl->generation;
+  {
+    std::lock_guard lock(_impl->mutex);
+    _impl->queue.clear();
+    _impl->decoded.clear();
+    _impl->bytes = 0;
+    ++_impl->generation;
+  }
+  _impl->wake.notify_all();  // a file begun before is dropped at its next pause
 }
 
 void DecodeAhead::setByteCap(size_t bytes) {
   std::lock_guard lock(_impl->mutex);
   _impl->cap = bytes;
+}
+
+void DecodeAhead::setSharedCore(bool shared) {
+  {
+    std::lock_guard lock(_impl->mutex);
+    _impl->sharedCore = shared;
+  }
+  _impl->wake.notify_all();
+}
+
+bool DecodeAhead::sharedCore() const {
+  std::lock_guard lock(_impl->mutex);
+  return _impl->sharedCore;
 }
 
 size_t DecodeAhead::bytes() const {
@@ -167,7 +241,12 @@ size_t DecodeAhead::bytes() const {
 
 size_t DecodeAhead::pending() const {
   std::lock_guard lock(_impl->mutex);
-  return _impl->queue.size() + (_impl->decoding.path.empty() ? 0 : 1);
+  return _impl->queue.size() + (_impl->decoding.empty() ? 0 : 1);
+}
+
+std::string DecodeAhead::inHand() const {
+  std::lock_guard lock(_impl->mutex);
+  return _impl->decoding;
 }
 
 }  // namespace engine

@@ -43,10 +43,18 @@ bool _start(jpeg_decompress_struct& info, _Errors& errors, const uint8_t* data, 
          info.output_height == info.image_height && errors.manager.num_warnings == 0;
 }
 
-bool _readRows(jpeg_decompress_struct& info, _Errors& errors, uint32_t* words) {
+// Rows decoded between two pauses of a decoder that gives way: about a tenth of a millisecond.
+constexpr JDIMENSION _PAUSE_ROWS = 32;
+
+bool _readRows(jpeg_decompress_struct& info, _Errors& errors, uint32_t* words, const DecodePause& pause) {
   if (setjmp(errors.jump)) return false;
   const JDIMENSION w = info.output_width, h = info.output_height;
+  JDIMENSION nextPause = 0;
   while (info.output_scanline < h) {
+    if (pause && info.output_scanline >= nextPause) {
+      if (!pause()) return false;
+      nextPause = info.output_scanline + _PAUSE_ROWS;
+    }
     JSAMPROW rows[4];
     for (JDIMENSION k = 0; k < 4; ++k)
       rows[k] = reinterpret_cast<JSAMPROW>(words + static_cast<size_t>(std::min(info.output_scanline + k, h - 1)) * w);
@@ -58,7 +66,8 @@ bool _readRows(jpeg_decompress_struct& info, _Errors& errors, uint32_t* words) {
 
 }  // namespace
 
-TexturePtr decodeCommonJpeg(const uint8_t* data, size_t size, const ImageHeader& checked) {
+TexturePtr decodeCommonJpeg(const uint8_t* data, size_t size, const ImageHeader& checked,
+                            const DecodePause& pause) {
   if (!data || size == 0) return nullptr;
   jpeg_decompress_struct info;
   _Errors errors;
@@ -69,7 +78,7 @@ TexturePtr decodeCommonJpeg(const uint8_t* data, size_t size, const ImageHeader&
   TexturePtr texture;
   if (_start(info, errors, data, size, checked)) {
     texture = Texture::createUnset(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    if (!_readRows(info, errors, texture->data())) texture.reset();
+    if (!_readRows(info, errors, texture->data(), pause)) texture.reset();
   }
   jpeg_destroy_decompress(&info);
   if (texture) texture->setPixelsPerPoint(1);

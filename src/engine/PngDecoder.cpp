@@ -132,14 +132,18 @@ uint32_t _premultiplied(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return a << 24 | mul(r) << 16 | mul(g) << 8 | mul(b);
 }
 
+// Rows unfiltered between two pauses of a decoder that gives way: a few hundredths of a millisecond.
+constexpr size_t _PAUSE_ROWS = 64;
+
 template <int BPP>
-bool _decodeRows(const uint8_t* filtered, uint32_t* words, size_t w, size_t h) {
+bool _decodeRows(const uint8_t* filtered, uint32_t* words, size_t w, size_t h, const DecodePause& pause) {
   const size_t rowBytes = w * BPP;
   std::vector<uint8_t> rows(2 * rowBytes);
   uint8_t* above = rows.data();
   uint8_t* row = above + rowBytes;
   std::memset(above, 0, rowBytes);
   for (size_t y = 0; y < h; ++y) {
+    if (pause && y % _PAUSE_ROWS == 0 && !pause()) return false;
     const uint8_t* in = filtered + y * (rowBytes + 1);
     if (!_unfilter<BPP>(in[0], in + 1, above, row, rowBytes)) return false;
     uint32_t* out = words + y * w;
@@ -162,7 +166,8 @@ struct _Decompressor {
 
 }  // namespace
 
-TexturePtr decodeCommonPng(const uint8_t* data, size_t size, const ImageHeader& checked) {
+TexturePtr decodeCommonPng(const uint8_t* data, size_t size, const ImageHeader& checked,
+                           const DecodePause& pause) {
   _Header header;
   std::vector<uint8_t> joined;
   const uint8_t* stream = nullptr;
@@ -182,13 +187,14 @@ TexturePtr decodeCommonPng(const uint8_t* data, size_t size, const ImageHeader& 
   uint32_t* words = texture->data();
   uint8_t* filtered = reinterpret_cast<uint8_t*>(words) + (pixelBytes + spare - filteredBytes);
 
+  if (pause && !pause()) return nullptr;
   _Decompressor inflater;
   size_t read = 0;
   if (!inflater.d || libdeflate_zlib_decompress_ex(inflater.d, stream, streamBytes, filtered, filteredBytes, &read,
                                                    nullptr) != LIBDEFLATE_SUCCESS ||
       read != streamBytes)
     return nullptr;
-  if (!(bpp == 4 ? _decodeRows<4> : _decodeRows<3>)(filtered, words, w, h)) return nullptr;
+  if (!(bpp == 4 ? _decodeRows<4> : _decodeRows<3>)(filtered, words, w, h, pause)) return nullptr;
   texture->setPixelsPerPoint(1);
   return texture;
 }

@@ -33,10 +33,13 @@ uint32_t _unpremultiply(uint32_t p) {
   return (a << 24) | (div((p >> 16) & 0xff) << 16) | (div((p >> 8) & 0xff) << 8) | div(p & 0xff);
 }
 
+// Rows converted between two pauses of a decoder that gives way: some 0.1 ms of a full-screen picture.
+constexpr int _PAUSE_ROWS = 64;
+
 // Premultiplied words from a surface's rows, read straight from the formats the decoders give (RGBA
 // and RGB bytes): the conversion's own copy of a full-screen picture costs a few milliseconds. False
 // for others, which are converted first.
-bool _premultiplyInto(Texture& tex, SDL_Surface* s) {
+bool _premultiplyInto(Texture& tex, SDL_Surface* s, const DecodePause& pause) {
   const uint32_t format = s->format->format;
   if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_RGB24 && format != SDL_PIXELFORMAT_ARGB8888)
     return false;
@@ -44,6 +47,7 @@ bool _premultiplyInto(Texture& tex, SDL_Surface* s) {
   uint32_t* out = tex.data();
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y, out += s->w) {
+    if (pause && y % _PAUSE_ROWS == 0) pause();  // the rows are converted whatever it says
     const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
     if (format == SDL_PIXELFORMAT_ARGB8888) {
       const auto* words = reinterpret_cast<const uint32_t*>(row);
@@ -59,23 +63,57 @@ bool _premultiplyInto(Texture& tex, SDL_Surface* s) {
   return true;
 }
 
-std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded) {
+// What every decoded picture gets: whether it is opaque, and its rows' spans.
+std::shared_ptr<Texture> _finish(std::shared_ptr<Texture> tex, const DecodePause& pause) {
+  tex->findOpaque();
+  if (pause) pause();
+  tex->fixPixels();
+  return tex;
+}
+
+std::shared_ptr<Texture> _fromSurface(SDL_Surface* loaded, const DecodePause& pause) {
   if (!loaded) return nullptr;
   auto tex = Texture::createUnset(loaded->w, loaded->h);
   tex->setPixelsPerPoint(1);
-  if (!_premultiplyInto(*tex, loaded)) {
+  if (!_premultiplyInto(*tex, loaded, pause)) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!s) {
       SDL_FreeSurface(loaded);
       return nullptr;
     }
-    _premultiplyInto(*tex, s);
+    _premultiplyInto(*tex, s, pause);
     SDL_FreeSurface(s);
   }
   SDL_FreeSurface(loaded);
-  tex->findOpaque();
-  tex->fixPixels();
-  return tex;
+  return _finish(std::move(tex), pause);
+}
+
+// Reads that pause first: the decoders pull their bytes a few kilobytes at a time, so a decoder that gives
+// way does so every few hundredths of a millisecond. A pause that says stop reads as the end of the bytes.
+SDL_RWops* _pausingReads(SDL_RWops* inner, const DecodePause& pause) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    SDL_RWclose(inner);
+    return nullptr;
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = inner;
+  rw->hidden.unknown.data2 = const_cast<DecodePause*>(&pause);
+  rw->size = [](SDL_RWops* self) { return SDL_RWsize(static_cast<SDL_RWops*>(self->hidden.unknown.data1)); };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) {
+    return SDL_RWseek(static_cast<SDL_RWops*>(self->hidden.unknown.data1), offset, whence);
+  };
+  rw->read = [](SDL_RWops* self, void* out, size_t size, size_t count) -> size_t {
+    if (!(*static_cast<const DecodePause*>(self->hidden.unknown.data2))()) return 0;
+    return SDL_RWread(static_cast<SDL_RWops*>(self->hidden.unknown.data1), out, size, count);
+  };
+  rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+  rw->close = [](SDL_RWops* self) {
+    const int closed = SDL_RWclose(static_cast<SDL_RWops*>(self->hidden.unknown.data1));
+    SDL_FreeRW(self);
+    return closed;
+  };
+  return rw;
 }
 
 // An SDL surface over a copy of the pixels, straight alpha.
@@ -137,7 +175,8 @@ std::shared_ptr<Texture> Texture::createUnset(int pixelsWide, int pixelsHigh, si
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath, const ImageRules& rules,
-                                           std::string* why) {
+                                           std::string* why, const DecodePause& pause) {
+  if (pause && !pause()) return nullptr;
   std::string reason;
   std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
   const auto size = in ? static_cast<int64_t>(in.tellg()) : -1;
@@ -151,28 +190,27 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath, const Im
     in.seekg(0);
     if (!in.read(bytes.data(), size)) reason = "cannot be read";
   }
-  if (reason.empty()) return decode(bytes.data(), bytes.size(), rules, why);
+  if (reason.empty()) return decode(bytes.data(), bytes.size(), rules, why, pause);
   if (why) *why = reason;
   return nullptr;
 }
 
 std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const ImageRules& rules,
-                                         std::string* why) {
+                                         std::string* why, const DecodePause& pause) {
   std::string reason;
   const auto header = checkImage(static_cast<const uint8_t*>(data), size, rules, reason);
   std::shared_ptr<Texture> texture;
   if (header && header->kind != ImageKind::Tiff) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    texture = header->kind == ImageKind::Png ? decodeCommonPng(bytes, size, *header)
-                                             : decodeCommonJpeg(bytes, size, *header);
-    if (texture) {
-      texture->findOpaque();
-      texture->fixPixels();
-    }
+    texture = header->kind == ImageKind::Png ? decodeCommonPng(bytes, size, *header, pause)
+                                             : decodeCommonJpeg(bytes, size, *header, pause);
+    if (texture) texture = _finish(std::move(texture), pause);
   }
-  if (header && !texture) {
+  // A decoder told to stop is not followed by another.
+  if (header && !texture && !(pause && !pause())) {
     // The format's own loader: SDL_image's guess would also run decoders the game never uses.
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (rw && pause) rw = _pausingReads(rw, pause);
     SDL_Surface* loaded = nullptr;
     if (rw) {
       switch (header->kind) {
@@ -188,7 +226,9 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const Im
       }
       SDL_RWclose(rw);
     }
-    texture = _fromSurface(loaded);
+    texture = _fromSurface(loaded, pause);
+  }
+  if (header) {
     // A decoder that disagrees with the header it was checked by is not trusted either.
     if (texture && (texture->getPixelsWide() != header->width || texture->getPixelsHigh() != header->height))
       texture.reset();

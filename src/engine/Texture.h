@@ -5,6 +5,7 @@
 // (engine/ImageDensity.h; one pixel a point for an image decoded without a name).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 namespace engine {
 
 // Whole pixels [x0, x1) x [y0, y1).
+// Called now and then while an image is decoded (between reads of its bytes, and between rows of its
+// pixels), so that a decoder behind the game can give way; false ends the decoding, which then fails.
+using DecodePause = std::function<bool()>;
+
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x1 <= x0 || y1 <= y0; }
@@ -33,11 +38,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // nullptr when it cannot be read, with the reason in `why`.
   static std::shared_ptr<Texture> loadFile(const std::string& fullPath,
                                            const ImageRules& rules = CONTENT_IMAGES,
-                                           std::string* why = nullptr);
+                                           std::string* why = nullptr, const DecodePause& pause = nullptr);
   // The same for an image held in memory.
   static std::shared_ptr<Texture> decode(const void* data, size_t size,
                                          const ImageRules& rules = CONTENT_IMAGES,
-                                         std::string* why = nullptr);
+                                         std::string* why = nullptr, const DecodePause& pause = nullptr);
 
   ~Texture();
   Texture(const Texture&) = delete;

@@ -198,6 +198,9 @@ GameCell _gameCell(const std::string& folder, const nlohmann::json& app, int num
 
 constexpr float _PREVIEW_RAISE = 20.5f;
 constexpr int _Z_PREVIEW = 10;
+constexpr const char* _SAVE_WATERMARK = "menu/share/3.png";
+constexpr const char* _SAVE_BUTTON = "menu/share/2.png";
+constexpr const char* _SAVE_CLOSE_BUTTON = "menu/share/1.png";
 
 struct SaveImageLayout {
   engine::Vec2 frame, save, close, watermark;  // points
@@ -379,7 +382,7 @@ LayerPtr createSaveImage(engine::RenderTexturePtr snapshot, PopupDismissFunc dis
   watermark.y = at.watermark.y;
   watermark.z = 2;
   watermark.layerClass = classOf<SpriteLayer>();
-  watermark.image = "menu/share/3.png";
+  watermark.image = _SAVE_WATERMARK;
   picture->layout({watermark});
 
   auto preview = _canvasLayer();
@@ -399,13 +402,17 @@ LayerPtr createSaveImage(engine::RenderTexturePtr snapshot, PopupDismissFunc dis
   std::weak_ptr<Layer> weakPicture = picture;
   popup->layout({
       frame,
-      _button(at.save, 2, 1, "menu/share/2.png", _CLICK_SOUND,
+      _button(at.save, 2, 1, _SAVE_BUTTON, _CLICK_SOUND,
               [weakPicture, dismiss](ButtonLayer&) { _savePicture(weakPicture, dismiss); }),
-      _closeButton(at.close, 2, 1, "menu/share/1.png", dismiss),
+      _closeButton(at.close, 2, 1, _SAVE_CLOSE_BUTTON, dismiss),
   });
   for (const auto& child : popup->getChildren())
     if (std::dynamic_pointer_cast<ButtonLayer>(child)) _keepInsideCanvas(*child);
   return popup;
+}
+
+std::vector<std::string> saveImagePictures() {
+  return {_saveImageLayout().frameImage, _SAVE_WATERMARK, _SAVE_BUTTON, _SAVE_CLOSE_BUTTON};
 }
 
 }  // namespace config_popup

@@ -4,6 +4,8 @@
 // removes it.
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/RenderTexture.h"
@@ -32,5 +34,7 @@ LayerPtr createMoreGames(PopupDismissFunc dismiss, const MoreGamesData& catalogu
 // A reduced preview of the snapshot inside a frame; the save button writes "screenshot.jpg" and hands it
 // to the photo album. The popup keeps the snapshot alive while it is open.
 LayerPtr createSaveImage(engine::RenderTexturePtr snapshot, PopupDismissFunc dismiss);
+// The save-image popup's own pictures, which a scene with a camera decodes ahead of its tap.
+std::vector<std::string> saveImagePictures();
 
 }  // namespace config_popup

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/TextureCache.h"
 #include "menus/config_menu.h"
+#include "menus/config_popup.h"
 #include "platform/AdsPopupManager.h"
 #include "platform/AudioEngine.h"
 #include "scenes/scene_characters.h"
@@ -19,11 +20,19 @@ namespace {
 
 Stage _stage;
 
+// The background a press shows next, and the save popup's pictures, are decoded while the player looks
+// (full-screen pictures: decoded on the press, they took 13-45 ms on the iPad). The backgrounds make room
+// first, as the one shown is held by its sprite anyway.
+void _decodeNextBackgroundAhead() {
+  engine::TextureCache::getInstance().decodeAhead({backgroundImage(_stage.nextBackground)}, true);
+}
+
 void _changeBackground() {
   auto background = _stage.background.lock();
   if (!background) return;
   background->setSprite(backgroundImage(_stage.nextBackground));
   _stage.nextBackground = _stage.nextBackground % BACKGROUNDS + 1;
+  _decodeNextBackgroundAhead();
 }
 
 void _backToDress(int characterId, const std::weak_ptr<SpriteLayer>& weakModel) {
@@ -83,6 +92,8 @@ void _enter(Layer* root, const Stage& parts, Arrival& arrival) {
     _stage.model = model;
   }
   platform::AdsPopupManager::sharedManager()->showBannerAd();
+  _decodeNextBackgroundAhead();
+  engine::TextureCache::getInstance().decodeAhead(config_popup::saveImagePictures());
 }
 
 void _exit(Layer* root) {

@@ -59,8 +59,7 @@ TEST(FreedMemory, ImagesDecodedAheadGoWithTheSceneThatRanLong) {
   auto decodeAhead = [&] {
     ahead.clear();
     ahead.prefetch({image});
-    // The worker runs behind everything else, so a loaded machine may keep it waiting a while.
-    for (int i = 0; i < 20000 && ahead.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ahead.finish();
     return ahead.bytes() > 0;
   };
   auto& director = engine::Director::getInstance();

@@ -15,10 +15,14 @@ class DecodeAheadTest : public RenderFixture {
     DecodeAhead::getInstance().setByteCap(DecodeAhead::BYTE_CAP);
     RenderFixture::TearDown();
   }
-  // The worker runs behind everything else, so a loaded machine may keep it waiting a while.
-  static bool settled() {
-    for (int i = 0; i < 20000 && DecodeAhead::getInstance().pending() > 0; ++i)
+  // Until the worker has the file in hand (on a shared core it then waits at its first pause).
+  static bool inHand(const std::string& file) {
+    for (int i = 0; i < 20000 && DecodeAhead::getInstance().inHand() != file; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return DecodeAhead::getInstance().inHand() == file;
+  }
+  static bool settled() {
+    DecodeAhead::getInstance().finish();
     return DecodeAhead::getInstance().pending() == 0;
   }
 };
@@ -70,4 +74,50 @@ TEST_F(DecodeAheadTest, AtTheCapFirstToGoImagesMakeRoomThenTheLeastRecentlyUsed)
   EXPECT_FALSE(ahead.take(path("i2.png")));
   EXPECT_TRUE(ahead.take(path("i1.png")));
   EXPECT_TRUE(ahead.take(path("i3.png")));
+}
+
+// On the game's only core the worker decodes nothing until the game gives way; a tap on the image it
+// has in hand waits for that decode and gets the one copy, instead of decoding the file a second time.
+TEST_F(DecodeAheadTest, OnASharedCoreTheWorkerDecodesOnlyWhenTheGameGivesWay) {
+  auto& ahead = DecodeAhead::getInstance();
+  const bool shared = ahead.sharedCore();
+  ahead.setSharedCore(true);
+  writeImage("a.png", 8, 8, argb(255, 1, 2, 3));
+  writeImage("b.png", 8, 8, argb(255, 4, 5, 6));
+  auto& cache = TextureCache::getInstance();
+  cache.decodeAhead({"a.png", "b.png"});
+  ASSERT_TRUE(inHand(path("a.png")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(ahead.pending(), 2u) << "decoded while the game ran";
+  EXPECT_EQ(ahead.bytes(), 0u);
+
+  auto a = cache.addImage("a.png");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(testpx::at(*a, 3, 3), argb(255, 1, 2, 3));
+  EXPECT_TRUE(ahead.holds(a.get())) << "one copy, the worker's";
+  EXPECT_EQ(ahead.inHand(), path("b.png"));
+  EXPECT_EQ(ahead.pending(), 1u) << "the tap waited for its own image only";
+
+  ahead.giveWay(0);
+  EXPECT_EQ(ahead.pending(), 1u);
+  ahead.giveWay(10'000'000);
+  EXPECT_EQ(ahead.pending(), 0u) << "giving way ends once nothing is left";
+  EXPECT_EQ(ahead.bytes(), 2 * IMAGE_BYTES);
+  ahead.setSharedCore(shared);
+}
+
+// A clear drops the file being decoded: what was decoded before it is not handed out after it.
+TEST_F(DecodeAheadTest, AClearDropsTheFileInTheWorkersHands) {
+  auto& ahead = DecodeAhead::getInstance();
+  const bool shared = ahead.sharedCore();
+  ahead.setSharedCore(true);
+  writeImage("c.png", 8, 8, argb(255, 7, 8, 9));
+  TextureCache::getInstance().decodeAhead({"c.png"});
+  ASSERT_TRUE(inHand(path("c.png")));
+  ahead.clear();
+  ahead.finish();
+  EXPECT_EQ(ahead.pending(), 0u);
+  EXPECT_EQ(ahead.bytes(), 0u);
+  EXPECT_FALSE(ahead.take(path("c.png")));
+  ahead.setSharedCore(shared);
 }

@@ -156,6 +156,35 @@ TEST(Texture, JpegSaveDecodesBackAtItsSize) {
 
 // A texture made to be drawn into takes the frame's density; a decoded image one pixel a point until
 // the texture cache gives it its own.
+// A decoder behind the game pauses as it goes, on every path (the common PNG kinds, SDL_image's PNGs and
+// JPEGs), gives the pixels it gives without pauses, and stops when a pause says so, trying no other path.
+TEST(Texture, ADecoderThatPausesGivesTheSamePixelsAndStopsWhenTold) {
+  const std::string png = scratchFile("paused.png"), jpeg = scratchFile("paused.jpg");
+  auto picture = Texture::create(64, 400);
+  for (int i = 0; i < 64 * 400; ++i) picture->data()[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  ASSERT_TRUE(picture->savePNG(png));
+  ASSERT_TRUE(picture->saveJPEG(jpeg, 90));
+  for (const std::string file : {png, kSuite + "basn0g08.png", jpeg}) {
+    SCOPED_TRACE(file);
+    const std::string bytes = readAll(file);
+    auto plain = Texture::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(plain);
+    int pauses = 0;
+    auto paused = Texture::decode(bytes.data(), bytes.size(), CONTENT_IMAGES, nullptr, [&] { return ++pauses, true; });
+    ASSERT_TRUE(paused);
+    EXPECT_GE(pauses, 2);
+    const size_t n = static_cast<size_t>(plain->getPixelsWide()) * plain->getPixelsHigh();
+    EXPECT_TRUE(std::equal(plain->data(), plain->data() + n, paused->data()));
+    const int all = pauses;
+    pauses = 0;
+    EXPECT_FALSE(Texture::decode(bytes.data(), bytes.size(), CONTENT_IMAGES, nullptr, [&] { return ++pauses < 2; }));
+    EXPECT_LE(pauses, 3) << "stopped, not decoded to the end or again";
+    EXPECT_GT(all, 3);
+  }
+  std::filesystem::remove(png);
+  std::filesystem::remove(jpeg);
+}
+
 TEST(Texture, ContentSizeFollowsItsOwnPixelsPerPoint) {
   Director::reset();
   EXPECT_EQ(Texture::create(64, 30)->getContentSize(), Size(64, 30));

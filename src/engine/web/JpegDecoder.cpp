@@ -4,6 +4,6 @@
 
 namespace engine {
 
-TexturePtr decodeCommonJpeg(const uint8_t*, size_t, const ImageHeader&) { return nullptr; }
+TexturePtr decodeCommonJpeg(const uint8_t*, size_t, const ImageHeader&, const DecodePause&) { return nullptr; }
 
 }  // namespace engine

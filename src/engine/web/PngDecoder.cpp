@@ -4,6 +4,6 @@
 
 namespace engine {
 
-TexturePtr decodeCommonPng(const uint8_t*, size_t, const ImageHeader&) { return nullptr; }
+TexturePtr decodeCommonPng(const uint8_t*, size_t, const ImageHeader&, const DecodePause&) { return nullptr; }
 
 }  // namespace engine

@@ -95,7 +95,7 @@ TEST_F(MakeupToolsTest, EachChooserFillsTheSidebarAndItsChoicesReplaceTheImageOn
 // nothing: it shows the icons as they were decoded then, even from files rewritten since.
 TEST_F(MakeupToolsTest, EverySidebarsIconsAreDecodedBeforeItsToolIsTouched) {
   auto& ahead = engine::DecodeAhead::getInstance();
-  for (int i = 0; i < 20000 && ahead.pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ahead.finish();
   ASSERT_EQ(ahead.pending(), 0u);
   const struct {
     int page, index, item;
