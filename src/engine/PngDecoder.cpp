@@ -1,7 +1,9 @@
 #include "engine/PngDecoder.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -157,6 +159,29 @@ bool _decodeRows(const uint8_t* filtered, uint32_t* words, size_t w, size_t h, c
   return true;
 }
 
+// Inflated a piece at a time, with a pause between pieces, for a decoder behind the game: the one call
+// below takes some milliseconds for a full-screen picture. The same checks: the whole stream, to the
+// last byte and checksum, gives exactly the rows.
+constexpr size_t _PIECE_BYTES = 64 << 10;
+
+bool _inflateInPieces(const uint8_t* stream, size_t streamBytes, uint8_t* out, size_t outBytes,
+                      const DecodePause& pause) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = const_cast<Bytef*>(stream);
+  z.avail_in = static_cast<uInt>(streamBytes);
+  z.next_out = out;
+  int status = Z_OK;
+  for (size_t left = outBytes; status == Z_OK; left = outBytes - z.total_out) {
+    z.avail_out = static_cast<uInt>(std::min(left, _PIECE_BYTES));
+    status = inflate(&z, Z_NO_FLUSH);
+    if (status == Z_OK && !pause()) break;
+  }
+  const bool whole = status == Z_STREAM_END && z.total_out == outBytes && z.total_in == streamBytes;
+  inflateEnd(&z);
+  return whole;
+}
+
 struct _Decompressor {
   libdeflate_decompressor* d = libdeflate_alloc_decompressor();
   ~_Decompressor() {
@@ -187,13 +212,16 @@ TexturePtr decodeCommonPng(const uint8_t* data, size_t size, const ImageHeader& 
   uint32_t* words = texture->data();
   uint8_t* filtered = reinterpret_cast<uint8_t*>(words) + (pixelBytes + spare - filteredBytes);
 
-  if (pause && !pause()) return nullptr;
-  _Decompressor inflater;
-  size_t read = 0;
-  if (!inflater.d || libdeflate_zlib_decompress_ex(inflater.d, stream, streamBytes, filtered, filteredBytes, &read,
-                                                   nullptr) != LIBDEFLATE_SUCCESS ||
-      read != streamBytes)
-    return nullptr;
+  if (pause) {
+    if (!pause() || !_inflateInPieces(stream, streamBytes, filtered, filteredBytes, pause)) return nullptr;
+  } else {
+    _Decompressor inflater;
+    size_t read = 0;
+    if (!inflater.d || libdeflate_zlib_decompress_ex(inflater.d, stream, streamBytes, filtered, filteredBytes, &read,
+                                                     nullptr) != LIBDEFLATE_SUCCESS ||
+        read != streamBytes)
+      return nullptr;
+  }
   if (!(bpp == 4 ? _decodeRows<4> : _decodeRows<3>)(filtered, words, w, h, pause)) return nullptr;
   texture->setPixelsPerPoint(1);
   return texture;

@@ -14,7 +14,7 @@ namespace engine {
 
 // The decoded image, one pixel a point, neither checked for opacity nor fixed; nullptr when the file
 // is not one this path takes, or declares another size than the check read (`checked`). A decoder
-// behind the game is paused every few rows, and before the stream is inflated.
+// behind the game is paused every few rows, and every few tens of kilobytes of the inflated stream.
 TexturePtr decodeCommonPng(const uint8_t* data, size_t size, const ImageHeader& checked,
                            const DecodePause& pause = nullptr);
 

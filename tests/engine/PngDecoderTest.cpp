@@ -116,6 +116,12 @@ TexturePtr fast(const std::string& png, int w = 8, int h = 8) {
   return decodeCommonPng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), {ImageKind::Png, w, h});
 }
 
+// The same as a decoder behind the game sees it, which inflates the stream a piece at a time.
+TexturePtr paused(const std::string& png, int w = 8, int h = 8) {
+  return decodeCommonPng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), {ImageKind::Png, w, h},
+                         [] { return true; });
+}
+
 }  // namespace
 
 TEST(PngDecoder, UnfiltersEveryRowKindIntoThePremultipliedPixels) {
@@ -136,6 +142,9 @@ TEST(PngDecoder, UnfiltersEveryRowKindIntoThePremultipliedPixels) {
         auto t = fast(bytes, size.w, size.h);
         ASSERT_TRUE(t);
         EXPECT_TRUE(png.matches(*t));
+        auto p = paused(bytes, size.w, size.h);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(png.matches(*p));
         // Through the texture's own decoding, with the flags every decoded image gets.
         auto decoded = Texture::decode(bytes.data(), bytes.size());
         ASSERT_TRUE(decoded);
@@ -191,6 +200,7 @@ TEST(PngDecoder, LeavesEveryOtherFileToTheGeneralDecoder) {
     std::string bytes = png.bytes();
     if (c.damage) c.damage(bytes);
     EXPECT_FALSE(fast(bytes));
+    EXPECT_FALSE(paused(bytes));
     if (c.stillDecodes) {
       auto decoded = Texture::decode(bytes.data(), bytes.size());
       ASSERT_TRUE(decoded);
