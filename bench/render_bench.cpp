@@ -125,7 +125,34 @@ BENCHMARK(BM_UprightScaled)
     ->Args({1, 130})
     ->Args({0, 70})
     ->Args({1, 70})
+    ->Args({0, 107})
+    ->Args({1, 107})
+    ->Args({0, 87})
+    ->Args({1, 87})
     ->Unit(benchmark::kMillisecond);
+
+// A full-screen photo (opaque, busy) drawn near its size, as the save popup draws its pictures.
+void BM_UprightPhoto(benchmark::State& state) {
+  constexpr int PHOTO_W = 1414, PHOTO_H = 1900;
+  auto photo = Texture::create(PHOTO_W, PHOTO_H);
+  for (int y = 0; y < PHOTO_H; ++y)
+    for (int x = 0; x < PHOTO_W; ++x) photo->data()[y * PHOTO_W + x] = 0xff000000u | (x * 7 & 0xff) << 16 | (y * 3 & 0xff) << 8 | ((x + y) & 0xff);
+  photo->findOpaque();
+  photo->fixPixels();
+  auto frame = Texture::create(CANVAS_W, CANVAS_H);
+  Renderer renderer(*frame, 1);
+  renderer.useOwnScaling(state.range(0) != 0);
+  const float factor = state.range(1) / 100.0f;
+  int step = 0;
+  for (auto _ : state) {
+    const float f = factor * (1 + 0.001f * (step++ % 16));
+    renderer.drawTexture(*photo, Rect(0, 0, PHOTO_W, PHOTO_H), Size(PHOTO_W * f, PHOTO_H * f),
+                         AffineTransform::translation(40.3f, 60.6f), 1, Color3B::white(), BlendFunc::alphaPremultiplied());
+    benchmark::DoNotOptimize(frame->data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_UprightPhoto)->Args({0, 107})->Args({1, 107})->Args({0, 87})->Args({1, 87})->Unit(benchmark::kMillisecond);
 
 // Snowflakes: a soft white disc in clear margins, sixty of them turned and faded at twice their size.
 void BM_TurnedFlakes(benchmark::State& state) {
@@ -188,8 +215,10 @@ int main(int argc, char** argv) {
   for (const char* frame : {"BM_Frame/6/500/5", "BM_Frame/6/0/0", "BM_Frame/0/500/0", "BM_Frame/0/100/1"})
     ratios.emplace_back(frame, "BM_FrameCopy");
   ratios.emplace_back("BM_CountTransparent", "BM_CanvasCopy");
-  for (const char* factor : {"200", "130", "70"})
+  for (const char* factor : {"200", "130", "107", "87", "70"})
     ratios.emplace_back(std::string("BM_UprightScaled/1/") + factor, std::string("BM_UprightScaled/0/") + factor);
+  for (const char* factor : {"107", "87"})
+    ratios.emplace_back(std::string("BM_UprightPhoto/1/") + factor, std::string("BM_UprightPhoto/0/") + factor);
   ratios.emplace_back("BM_TurnedFlakes/1", "BM_TurnedFlakes/0");
   return bench::runWithRatios(argc, argv, ratios);
 }
