@@ -473,9 +473,10 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
         texture.strideBytes()));
     if (tint == Color3B::white()) return src;
     // Only the source rows this drawing can sample here are tinted (a band of a frame needs its own
-    // share of a large figure); the rest stay clear and are never read.
+    // share of a large figure). The rest are never read, so they are not cleared either: clearing a
+    // large figure's copy cost each band as much as a memset of it.
     const auto [r0, r1] = _impl->sourceRows(m, subH);
-    _Image tinted(pixman_image_create_bits(PIXMAN_a8r8g8b8, subW, subH, nullptr, 0));
+    _Image tinted(pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, subW, subH, nullptr, 0));
     pixman_color_t c{static_cast<uint16_t>(tint.r * 257), static_cast<uint16_t>(tint.g * 257),
                      static_cast<uint16_t>(tint.b * 257), 0xffff};
     _Image tintMask(pixman_image_create_solid_fill(&c));
