@@ -170,57 +170,57 @@ TEST(RoadScript, OnTheIPadEveryPlacedPictureStaysOnTheCanvasAndTheQueenFillsItsM
   }
 }
 
+// The carousel's pictures reach below the iPhone 4's and the iPad's frames (their tables stand the front
+// queen low), but only with their transparent foot: every queen stands whole on the frame.
+void expectTheQueensStandWhole(const ScriptedRun& run) {
+  static const std::regex queen("characters/[123]a\\.png");
+  int queens = 0;
+  for (const Shown& s : picturesOf(run.dir / "characters.txt")) {
+    if (!std::regex_match(s.image, queen)) continue;
+    ++queens;
+    auto picture = engine::Texture::loadFile(std::string(SALON_BINARY_DIR) + "/assets/iPhone/" + s.image);
+    ASSERT_TRUE(picture) << s.image;
+    const int high = picture->getPixelsHigh(), wide = picture->getPixelsWide();
+    int clear = 0;  // transparent rows under her
+    for (bool empty = true; empty && clear < high; clear += empty) {
+      for (int x = 0; x < wide && empty; ++x) empty = picture->pixelAt(x, high - 1 - clear).a == 0;
+    }
+    EXPECT_GE(s.y + s.h * static_cast<float>(clear) / static_cast<float>(high), 0)
+        << s.image << " at y " << s.y << ", her feet " << clear << " rows above the picture's foot";
+  }
+  EXPECT_EQ(queens, 3);
+}
+
 // The makeup and dress sidebars' frame, slid in, stands clear of the menu's arrows at the top right.
-TEST(RoadScript, TheSidebarFrameStandsClearOfTheMenuArrowsOnEveryClass) {
-  if (!haveProgramAndContent("menu/1.png")) GTEST_SKIP() << missingProgramOrContent();
+void expectTheSidebarFrameClearsTheArrows(const ScriptedRun& run) {
   static const std::regex arrow("menu/[45]\\.png");
-  for (const char* device : {"iphone4", "iphone5", "ipad"}) {
-    for (const char* dump : {"makeup.txt", "dress.txt"}) {
-      SCOPED_TRACE(std::string(device) + " " + dump);
-      const ScriptedRun& run = roadOn(device);
-      ASSERT_EQ(run.status, 0);
-      const auto shown = picturesOf(run.dir / dump);
-      std::vector<Shown> frames, arrows;
-      for (const Shown& s : shown) {
-        if (s.image == "menu/1.png") frames.push_back(s);
-        if (std::regex_match(s.image, arrow)) arrows.push_back(s);
-      }
-      ASSERT_EQ(frames.size(), 1u);
-      ASSERT_EQ(arrows.size(), 2u);
-      const Shown& frame = frames[0];  // hidden one width to the right at the scene's start
-      for (const Shown& a : arrows) {
-        const bool apart = a.y >= frame.y + frame.h || a.x + a.w <= frame.x - frame.w || a.x >= frame.x;
-        EXPECT_TRUE(apart) << a.image << " at " << a.x << ", " << a.y << " over the frame's top at "
-                           << frame.y + frame.h;
-      }
+  for (const char* dump : {"makeup.txt", "dress.txt"}) {
+    SCOPED_TRACE(dump);
+    std::vector<Shown> frames, arrows;
+    for (const Shown& s : picturesOf(run.dir / dump)) {
+      if (s.image == "menu/1.png") frames.push_back(s);
+      if (std::regex_match(s.image, arrow)) arrows.push_back(s);
+    }
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(arrows.size(), 2u);
+    const Shown& frame = frames[0];  // hidden one width to the right at the scene's start
+    for (const Shown& a : arrows) {
+      const bool apart = a.y >= frame.y + frame.h || a.x + a.w <= frame.x - frame.w || a.x >= frame.x;
+      EXPECT_TRUE(apart) << a.image << " at " << a.x << ", " << a.y << " over the frame's top at "
+                         << frame.y + frame.h;
     }
   }
 }
 
-// The carousel's pictures reach below the iPhone 4's and the iPad's frames (their tables stand the front
-// queen low), but only with their transparent foot: every queen stands whole on every frame.
-TEST(RoadScript, EveryQueenOnTheCarouselStandsWholeOnTheFrame) {
+// One test for both, so that the three roads run once.
+TEST(RoadScript, OnEveryClassTheCarouselsQueensStandWholeAndTheSidebarFrameClearsTheArrows) {
   if (!haveProgramAndContent("characters/1a.png")) GTEST_SKIP() << missingProgramOrContent();
-  static const std::regex queen("characters/[123]a\\.png");
   for (const char* device : {"iphone4", "iphone5", "ipad"}) {
     SCOPED_TRACE(device);
     const ScriptedRun& run = roadOn(device);
     ASSERT_EQ(run.status, 0);
-    int queens = 0;
-    for (const Shown& s : picturesOf(run.dir / "characters.txt")) {
-      if (!std::regex_match(s.image, queen)) continue;
-      ++queens;
-      auto picture = engine::Texture::loadFile(std::string(SALON_BINARY_DIR) + "/assets/iPhone/" + s.image);
-      ASSERT_TRUE(picture) << s.image;
-      const int high = picture->getPixelsHigh(), wide = picture->getPixelsWide();
-      int clear = 0;  // transparent rows under her
-      for (bool empty = true; empty && clear < high; clear += empty) {
-        for (int x = 0; x < wide && empty; ++x) empty = picture->pixelAt(x, high - 1 - clear).a == 0;
-      }
-      EXPECT_GE(s.y + s.h * static_cast<float>(clear) / static_cast<float>(high), 0)
-          << s.image << " at y " << s.y << ", her feet " << clear << " rows above the picture's foot";
-    }
-    EXPECT_EQ(queens, 3);
+    expectTheQueensStandWhole(run);
+    expectTheSidebarFrameClearsTheArrows(run);
   }
 }
 
