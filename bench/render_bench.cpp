@@ -15,6 +15,7 @@
 
 #include "MedianRatios.h"
 #include "engine/Renderer.h"
+#include "engine/ScaleCache.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -153,6 +154,38 @@ void BM_UprightPhoto(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UprightPhoto)->Args({0, 107})->Args({1, 107})->Args({0, 87})->Args({1, 87})->Unit(benchmark::kMillisecond);
+
+// A figure that stays put, as the dress scene's garments do: a soft, slim ellipse in wide clear margins,
+// drawn at twice its size from its kept layer.
+void BM_KeptFigure(benchmark::State& state) {
+  constexpr int FIGURE_W = 640, FIGURE_H = 690;
+  auto figure = Texture::create(FIGURE_W, FIGURE_H);
+  for (int y = 0; y < FIGURE_H; ++y)
+    for (int x = 0; x < FIGURE_W; ++x) {
+      const double dx = (x - FIGURE_W / 2) / (FIGURE_W / 5.0), dy = (y - FIGURE_H / 2) / (FIGURE_H / 2.0);
+      const double edge = (1 - std::sqrt(dx * dx + dy * dy)) * 40;
+      const uint32_t a = static_cast<uint32_t>(std::clamp(edge, 0.0, 1.0) * 255);
+      figure->data()[y * FIGURE_W + x] = a << 24 | (a * (x & 0xff) / 255) << 16 | (a / 3) << 8 | a / 2;
+    }
+  figure->fixPixels();
+  auto frame = Texture::create(CANVAS_W, CANVAS_H);
+  ScaleCache cache;
+  Renderer renderer(*frame, 1);
+  renderer.useCache(&cache);
+  auto draw = [&] {
+    renderer.drawTexture(*figure, Rect(0, 0, FIGURE_W, FIGURE_H), Size(FIGURE_W * 2, FIGURE_H * 2),
+                         AffineTransform::translation(120.3f, 300.6f), 1, Color3B::white(),
+                         BlendFunc::alphaPremultiplied());
+    cache.endFrame();
+  };
+  for (int i = 0; i < 4; ++i) draw();  // kept and settled
+  for (auto _ : state) {
+    draw();
+    benchmark::DoNotOptimize(frame->data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_KeptFigure)->Unit(benchmark::kMillisecond);
 
 // Snowflakes: a soft white disc in clear margins, sixty of them turned and faded at twice their size.
 void BM_TurnedFlakes(benchmark::State& state) {

@@ -253,21 +253,37 @@ struct Renderer::Impl {
     const _Box opaque{area.x0 + layer.opaqueX0, area.y0 + layer.opaqueY0, area.x0 + layer.opaqueX1,
                       area.y0 + layer.opaqueY1};
     const _Box middle = v.intersect(opaque);
+    _Image opaqueImage, image;
     auto composite = [&](pixman_format_code_t format, const _Box& b) {
       if (b.empty()) return;
-      _Image img(pixman_image_create_bits(format, layer.width, layer.height, layer.pixels.get(), layer.width * 4));
+      _Image& img = format == PIXMAN_x8r8g8b8 ? opaqueImage : image;
+      if (!img.p)
+        img = _Image(pixman_image_create_bits(format, layer.width, layer.height, layer.pixels.get(), layer.width * 4));
       pixman_image_composite32(op, img.p, mask, dst, b.x0 - area.x0, b.y0 - area.y0, 0, 0, b.x0, b.y0,
                                b.x1 - b.x0, b.y1 - b.y0);
     };
+    // Under the bounded operators a clear pixel changes nothing: a few rows at a time, only across the
+    // columns where those rows are not clear.
+    auto blend = [&](const _Box& b) {
+      if (b.empty() || layer.rowSpans.empty()) return composite(PIXMAN_a8r8g8b8, b);
+      constexpr int ROWS = 16;
+      for (int y = b.y0; y < b.y1; y += ROWS) {
+        const int end = std::min(b.y1, y + ROWS);
+        int first = layer.width, last = -1;
+        for (int r = y - area.y0; r < end - area.y0; ++r)
+          first = std::min(first, layer.rowSpans[2 * r]), last = std::max(last, layer.rowSpans[2 * r + 1]);
+        composite(PIXMAN_a8r8g8b8, _Box{area.x0 + first, y, area.x0 + last + 1, end}.intersect(b));
+      }
+    };
     if (middle.empty()) {
-      composite(PIXMAN_a8r8g8b8, v);
+      blend(v);
       return;
     }
     composite(PIXMAN_x8r8g8b8, middle);
-    composite(PIXMAN_a8r8g8b8, {v.x0, v.y0, v.x1, middle.y0});
-    composite(PIXMAN_a8r8g8b8, {v.x0, middle.y1, v.x1, v.y1});
-    composite(PIXMAN_a8r8g8b8, {v.x0, middle.y0, middle.x0, middle.y1});
-    composite(PIXMAN_a8r8g8b8, {middle.x1, middle.y0, v.x1, middle.y1});
+    blend({v.x0, v.y0, v.x1, middle.y0});
+    blend({v.x0, middle.y1, v.x1, v.y1});
+    blend({v.x0, middle.y0, middle.x0, middle.y1});
+    blend({middle.x1, middle.y0, v.x1, middle.y1});
   }
 
   // Tells the target what a draw may have changed. Bands run at once on several threads, so they

@@ -125,6 +125,9 @@ void ScaleCache::endFrame() {
                        std::all_of(layer->rowFilled.begin(), layer->rowFilled.end(), [](uint8_t f) { return f; });
     if (whole) {
       _findOpaque(*layer);
+      layer->rowSpans.resize(static_cast<size_t>(layer->height) * 2);
+      findRowSpans(layer->pixels.get(), layer->width, layer->height, static_cast<size_t>(layer->width),
+                   layer->rowSpans.data());
       layer->settled = true;
     }
     if (!keep) _letGo(*layer);

@@ -66,6 +66,9 @@ class ScaleCache {
     std::vector<uint8_t> rowFilled;
     // Within the layer: the rectangle where every pixel is opaque, composited as a copy.
     int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
+    // Once settled, each row's first and last pixel that is not clear (as Texture::rowSpans()): a figure's
+    // clear margins are not composited.
+    std::vector<int32_t> rowSpans;
     bool settled = false;
     uint64_t lastFrame = 0;
   };

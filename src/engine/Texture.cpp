@@ -238,20 +238,24 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const Im
   return texture;
 }
 
+void findRowSpans(const uint32_t* pixels, int wide, int high, size_t stride, int32_t* spans) {
+  for (int y = 0; y < high; ++y) {
+    const uint32_t* p = pixels + static_cast<size_t>(y) * stride;
+    // Four words at a time over the margins; the figure itself is not read.
+    int f = 0, l = wide;
+    while (f + 4 <= wide && (p[f] | p[f + 1] | p[f + 2] | p[f + 3]) == 0) f += 4;
+    while (f < wide && p[f] == 0) ++f;
+    while (l - 4 >= f && (p[l - 1] | p[l - 2] | p[l - 3] | p[l - 4]) == 0) l -= 4;
+    while (l > f && p[l - 1] == 0) --l;
+    spans[2 * y] = f;
+    spans[2 * y + 1] = l - 1;
+  }
+}
+
 void Texture::fixPixels() {
   _fixed = true;
   _rowSpans.resize(static_cast<size_t>(_height) * 2);
-  for (int y = 0; y < _height; ++y) {
-    const uint32_t* p = _pixels.get() + static_cast<size_t>(y) * _width;
-    // Four words at a time over the margins; the figure itself is not read.
-    int f = 0, l = _width;
-    while (f + 4 <= _width && (p[f] | p[f + 1] | p[f + 2] | p[f + 3]) == 0) f += 4;
-    while (f < _width && p[f] == 0) ++f;
-    while (l - 4 >= f && (p[l - 1] | p[l - 2] | p[l - 3] | p[l - 4]) == 0) l -= 4;
-    while (l > f && p[l - 1] == 0) --l;
-    _rowSpans[2 * y] = f;
-    _rowSpans[2 * y + 1] = l - 1;
-  }
+  findRowSpans(_pixels.get(), _width, _height, static_cast<size_t>(_width), _rowSpans.data());
 }
 
 void Texture::findOpaque() {

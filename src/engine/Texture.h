@@ -124,6 +124,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
 using TexturePtr = std::shared_ptr<Texture>;
 
+// Each row's first and last pixel that is not clear, two columns a row (the first past the last in a
+// clear row), of `high` rows of `wide` pixels, `stride` pixels apart.
+void findRowSpans(const uint32_t* pixels, int wide, int high, size_t stride, int32_t* spans);
+
 // The number of pixels whose alpha is below the threshold (0..255); a tight loop that keeps up with a
 // plain copy of the pixels, for transparency measures taken every stroke.
 size_t countPixelsBelowAlpha(const Texture& texture, uint8_t threshold);
