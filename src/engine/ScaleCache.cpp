@@ -12,6 +12,10 @@ constexpr size_t MAX_SEEN = 64;
 // Frames a let-go layer's buffer waits for a new layer: longer than a loading screen, so that a scene's
 // first layers take over the last scene's.
 constexpr uint64_t SPARE_FRAMES = 90;
+// Pixels of new layers one frame fills. Figures that come to rest together (a carousel stopping, a
+// scene's first whole redraw) are taken over a few frames, each drawn filtered until its turn, instead
+// of all filled in one frame. A frame always takes its first layer, however large.
+constexpr size_t MAKE_PIXELS_PER_FRAME = size_t{1} << 20;
 
 // The opaque rectangle of a settled layer: its rows and columns of whole coverage, found once. Filtered
 // edges are partly transparent, so it is the layer shrunk by its soft border when the image is opaque.
@@ -92,6 +96,7 @@ std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture
   const int w = key.x1 - key.x0, h = key.y1 - key.y0;
   if (w <= 0 || h <= 0) return nullptr;
   const size_t count = static_cast<size_t>(w) * h;
+  if (_madePixels > 0 && _madePixels + count > MAKE_PIXELS_PER_FRAME) return nullptr;
   size_t capacity = count;
   std::shared_ptr<uint32_t[]> pixels = _takeSpare(count, capacity);
   if (!pixels) {
@@ -112,6 +117,7 @@ std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture
   layer->rowFilled.assign(static_cast<size_t>(h), 0);
   layer->lastFrame = _frame;
   _bytes += _layerBytes(*layer);
+  _madePixels += count;
   _layers.push_back(layer);
   _seen.erase(seen);
   return layer;
@@ -139,6 +145,7 @@ void ScaleCache::endFrame() {
     return old;
   });
   std::erase_if(_seen, [&](const Seen& s) { return s.frame != _frame || s.texture.expired(); });
+  _madePixels = 0;
   ++_frame;
 }
 
@@ -171,6 +178,7 @@ void ScaleCache::clear() {
   _seen.clear();
   _spares.clear();
   _bytes = _spareBytes = 0;
+  _madePixels = 0;
 }
 
 size_t ScaleCache::bytes() const {

@@ -97,6 +97,7 @@ class ScaleCache {
   mutable std::mutex _mutex;
   size_t _cap;
   size_t _bytes = 0, _spareBytes = 0;
+  size_t _madePixels = 0;  // of layers made in this frame
   uint64_t _frame = 1;
   std::vector<std::shared_ptr<Layer>> _layers;
   std::vector<Seen> _seen;

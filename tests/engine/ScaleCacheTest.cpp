@@ -264,3 +264,29 @@ TEST(ScaleCache, ALayerIsMadeForWhatAFrameShowsMostOfAndFilledOverTheFramesThatS
     EXPECT_EQ(ScaleCache(cache).layers(), f.settled) << "frame " << frame;
   }
 }
+
+TEST(ScaleCache, FiguresThatComeToRestTogetherAreKeptOverAFewFramesDrawnTheSameMeanwhile) {
+  // Four figures of 600 x 600 pixels at rest from the first frame: a frame fills about a million pixels
+  // of new layers, so two are kept in the third frame and the other two in the fourth.
+  constexpr int w = 2400, h = 600;
+  const TexturePtr figure = pattern(100, 100, 230);
+  auto draw = [&](ScaleCache* cache) {
+    auto t = Texture::create(w, h);
+    Renderer r(*t, 1);
+    r.useCache(cache);
+    r.clear({10, 20, 30, 255});
+    for (int i = 0; i < 4; ++i)
+      r.drawTexture(*figure, Rect(0, 0, 100, 100), Size(600, 600), AffineTransform::translation(600.0f * i, 0), 1,
+                    Color3B::white(), BlendFunc::alphaPremultiplied());
+    if (cache) cache->endFrame();
+    return t;
+  };
+  const TexturePtr whole = draw(nullptr);
+  ScaleCache cache;
+  const size_t kept[] = {0, 0, 2, 4, 4};
+  for (size_t frame = 0; frame < std::size(kept); ++frame) {
+    const TexturePtr t = draw(&cache);
+    EXPECT_EQ(cache.layers(), kept[frame]) << "frame " << frame;
+    EXPECT_EQ(std::memcmp(t->data(), whole->data(), size_t(w) * h * 4), 0) << "frame " << frame;
+  }
+}
