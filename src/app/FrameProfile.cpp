@@ -71,6 +71,10 @@ void FrameProfile::rendered(int64_t renderUs) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _programStart).count();
 }
 
+void FrameProfile::alsoUpdated(int64_t updateUs) {
+  if (_pending) _pendingUpdate += updateUs;
+}
+
 void FrameProfile::flushPending() {
   if (!_pending) return;
   _pending = false;

@@ -28,6 +28,8 @@ class FrameProfile {
   void updated(uint64_t frame, const std::shared_ptr<engine::Scene>& scene, int64_t updateUs);
   // The frame updated last was drawn. Frames that are not drawn (window catch-up) report 0.
   void rendered(int64_t renderUs);
+  // More of the frame updated last, after its drawing (the time it lent to images decoded ahead).
+  void alsoUpdated(int64_t updateUs);
   // Writes the last frame and closes the file; false when some of it was not written.
   bool close();
   // The closing summary, one line for the run and one a scene, in order of first appearance.

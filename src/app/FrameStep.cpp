@@ -36,7 +36,7 @@ constexpr uint64_t BRIEF_SCENE_FRAMES = 120;
 // A frame cheaper than this, update and drawing together, lends the rest to the images being decoded
 // ahead when their worker shares the game's core: within the smallest device's frame goal.
 constexpr int64_t GIVE_WAY_FRAME_US = 1500;
-int64_t _lastShownUs = 0;  // the last shown frame's drawing, as this frame's is not known yet
+int64_t _unfinishedUs = 0;  // the updates and drawing since the last finished frame
 
 // Draws the running scene into the texture; a shown frame, when damage is on, only what changed since
 // the last frame drawn into it. Returns the pixels that may have changed.
@@ -135,8 +135,9 @@ void runFrame(const FrameInput& input, HostKeys* keys, void (*afterInput)()) {
       engine::DecodeAhead::getInstance().clear();
     }
   }
-  engine::DecodeAhead::getInstance().giveWay(GIVE_WAY_FRAME_US - _lastShownUs - watch.elapsedUs());
-  if (_profile) _profile->updated(frame, director.getRunningScenePtr(), watch.elapsedUs());
+  const int64_t us = watch.elapsedUs();
+  _unfinishedUs += us;
+  if (_profile) _profile->updated(frame, director.getRunningScenePtr(), us);
   if (_recorder) _recorder->frame(input);
 }
 
@@ -156,9 +157,19 @@ const engine::ScaleCache& frameCache() { return _scaleCache; }
 engine::PixelBox drawShownFrame(engine::Texture& texture) {
   const Stopwatch watch;
   const engine::PixelBox changed = drawInto(texture, true);
-  _lastShownUs = watch.elapsedUs();
-  if (_profile) _profile->rendered(_lastShownUs);
+  const int64_t us = watch.elapsedUs();
+  _unfinishedUs += us;
+  if (_profile) _profile->rendered(us);
   return changed;
+}
+
+void finishFrame() {
+  const int64_t spare = GIVE_WAY_FRAME_US - _unfinishedUs;
+  _unfinishedUs = 0;
+  if (spare <= 0) return;
+  const Stopwatch watch;
+  engine::DecodeAhead::getInstance().giveWay(spare);
+  if (_profile) _profile->alsoUpdated(watch.elapsedUs());
 }
 
 }  // namespace app

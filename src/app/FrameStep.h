@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the game, in the fixed order: the frame's input events (touches and keys), the callbacks the
 // platform has delivered, then the director's step (timers, delayed calls, ticks, actions, a pending scene
-// change). Drawing is left to the caller.
+// change). Drawing is left to the caller, who ends the frame after it (finishFrame()).
 
 #include <functional>
 
@@ -20,6 +20,12 @@ class HostKeys;
 // delivery of answers: a headless run waits there, so that a request a touch started is answered in
 // the same frame whoever fetches it and however fast.
 void runFrame(const FrameInput& input, HostKeys* keys = nullptr, void (*afterInput)() = nullptr);
+
+// Ends the frames run since the last call, once what is shown of them is drawn: when they took less than
+// their share, the rest goes to the images being decoded ahead, if their worker shares the game's core.
+// It comes after the drawing, whose cost is only known then: a tap's frame, cheap to update and dear to
+// draw, gives nothing away. The profile counts that time in the last frame's update.
+void finishFrame();
 
 // Draws the running scene whole into a texture of the frame's pixel size.
 engine::TexturePtr drawFrame();

@@ -27,6 +27,7 @@ class ShownFrames {
   }
   void draw() {
     if (_picture) drawShownFrame(*_picture);
+    finishFrame();
   }
 
  private:

@@ -235,6 +235,7 @@ RunOutcome Window::run(ScriptRunner* script, HostKeys& keys, const std::function
     if (accumulator >= FRAME_SECONDS) accumulator = 0;
     if (steps > 0) {
       s.present();
+      finishFrame();
 #ifdef __EMSCRIPTEN__
       emscripten_sleep(0);  // a page shows the frame and hands over input only between turns
 #endif
