@@ -67,6 +67,8 @@ _Box _roundedBox(double x0, double y0, double x1, double y1) {
 
 // Smaller drawings (particles) move every frame, and filtering them costs less than keeping them.
 constexpr int64_t MIN_CACHED_PIXELS = 128 * 128;
+// Rows of a kept layer filled at a time: a large figure's 64 rows stay within a core's own cache.
+constexpr int FILL_ROWS = 64;
 
 bool _near(double v, double target, double eps) { return std::fabs(v - target) < eps; }
 bool _nearInteger(double v) { return _near(v, std::round(v), 1e-3); }
@@ -230,18 +232,21 @@ struct Renderer::Impl {
       }
       int end = y;
       while (end < r1 && !layer.rowFilled[end]) layer.rowFilled[end++] = 1;
-      uint32_t* rows = layer.pixels.get() + static_cast<size_t>(y) * layer.width;
-      if (upright(area.x0, area.y0 + y, layer.width, end - y, rows, layer.width)) {
-        y = end;
-        continue;
+      // A few rows at a time, each noted while it is still in the processor's cache.
+      for (int at = y; at < end; at += FILL_ROWS) {
+        const int to = std::min(end, at + FILL_ROWS);
+        uint32_t* rows = layer.pixels.get() + static_cast<size_t>(at) * layer.width;
+        if (!upright(area.x0, area.y0 + at, layer.width, to - at, rows, layer.width)) {
+          if (!src.p) {
+            src = makeSource();
+            out = _Image(pixman_image_create_bits(PIXMAN_a8r8g8b8, layer.width, layer.height, layer.pixels.get(),
+                                                  layer.width * 4));
+          }
+          pixman_image_composite32(PIXMAN_OP_SRC, src.p, nullptr, out.p, area.x0, area.y0 + at, 0, 0, 0, at,
+                                   layer.width, to - at);
+        }
+        ScaleCache::rowsFilled(layer, at, to);
       }
-      if (!src.p) {
-        src = makeSource();
-        out = _Image(pixman_image_create_bits(PIXMAN_a8r8g8b8, layer.width, layer.height, layer.pixels.get(),
-                                              layer.width * 4));
-      }
-      pixman_image_composite32(PIXMAN_OP_SRC, src.p, nullptr, out.p, area.x0, area.y0 + y, 0, 0, 0, y,
-                               layer.width, end - y);
       y = end;
     }
   }
@@ -265,7 +270,7 @@ struct Renderer::Impl {
     // Under the bounded operators a clear pixel changes nothing: a few rows at a time, only across the
     // columns where those rows are not clear.
     auto blend = [&](const _Box& b) {
-      if (b.empty() || layer.rowSpans.empty()) return composite(PIXMAN_a8r8g8b8, b);
+      if (b.empty()) return;
       constexpr int ROWS = 16;
       for (int y = b.y0; y < b.y1; y += ROWS) {
         const int end = std::min(b.y1, y + ROWS);

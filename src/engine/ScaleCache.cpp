@@ -17,31 +17,41 @@ constexpr uint64_t SPARE_FRAMES = 90;
 // of all filled in one frame. A frame always takes its first layer, however large.
 constexpr size_t MAKE_PIXELS_PER_FRAME = size_t{1} << 20;
 
-// The opaque rectangle of a settled layer: its rows and columns of whole coverage, found once. Filtered
-// edges are partly transparent, so it is the layer shrunk by its soft border when the image is opaque.
+// A row's opacity: its first two and last two pixels, and every pixel between them.
+enum : uint8_t { LEFT_0 = 1, LEFT_1 = 2, RIGHT_1 = 4, RIGHT_0 = 8, MIDDLE = 16 };
+
+uint8_t _columnBit(int x, int w) { return x == 0 ? LEFT_0 : x == 1 ? LEFT_1 : x == w - 2 ? RIGHT_1 : RIGHT_0; }
+
+// The opaque rectangle of a settled layer, from its rows' opacity. Filtered edges are partly transparent,
+// so it is the layer shrunk by its soft border when the image is opaque. Only a soft border of up to two
+// pixels is looked for: a layer with holes inside is simply not copied.
 void _findOpaque(ScaleCache::Layer& layer) {
   const int w = layer.width, h = layer.height;
+  layer.opaqueX0 = layer.opaqueY0 = layer.opaqueX1 = layer.opaqueY1 = 0;
+  if (w < 4) return;
+  const uint8_t* rows = layer.rowOpacity.data();
+  // [x0, x1) reaches at most two pixels into either end.
   auto opaqueRow = [&](int y, int x0, int x1) {
-    const uint32_t* p = layer.pixels.get() + static_cast<size_t>(y) * w;
-    for (int x = x0; x < x1; ++x)
-      if ((p[x] >> 24) != 0xff) return false;
+    if (!(rows[y] & MIDDLE)) return false;
+    for (int x = x0; x < 2; ++x)
+      if (!(rows[y] & _columnBit(x, w))) return false;
+    for (int x = w - 2; x < x1; ++x)
+      if (!(rows[y] & _columnBit(x, w))) return false;
     return true;
   };
   auto opaqueColumn = [&](int x, int y0, int y1) {
     for (int y = y0; y < y1; ++y)
-      if ((layer.pixels[static_cast<size_t>(y) * w + x] >> 24) != 0xff) return false;
+      if (!(rows[y] & _columnBit(x, w))) return false;
     return true;
   };
   int x0 = 0, y0 = 0, x1 = w, y1 = h;
-  // Only a soft border is looked for: a layer with holes inside is simply not copied.
   for (int i = 0; i < 2 && y0 < y1 && !opaqueRow(y0, x0, x1); ++i) ++y0;
   for (int i = 0; i < 2 && y1 > y0 && !opaqueRow(y1 - 1, x0, x1); ++i) --y1;
   for (int i = 0; i < 2 && x0 < x1 && !opaqueColumn(x0, y0, y1); ++i) ++x0;
   for (int i = 0; i < 2 && x1 > x0 && !opaqueColumn(x1 - 1, y0, y1); ++i) --x1;
   bool whole = x0 < x1 && y0 < y1;
   for (int y = y0; whole && y < y1; ++y) whole = opaqueRow(y, x0, x1);
-  if (!whole) x0 = y0 = x1 = y1 = 0;
-  layer.opaqueX0 = x0, layer.opaqueY0 = y0, layer.opaqueX1 = x1, layer.opaqueY1 = y1;
+  if (whole) layer.opaqueX0 = x0, layer.opaqueY0 = y0, layer.opaqueX1 = x1, layer.opaqueY1 = y1;
 }
 
 size_t _layerBytes(const ScaleCache::Layer& layer) { return layer.capacity * 4; }
@@ -115,12 +125,34 @@ std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture
   layer->pixels = std::move(pixels);
   layer->capacity = capacity;
   layer->rowFilled.assign(static_cast<size_t>(h), 0);
+  layer->rowSpans.assign(static_cast<size_t>(h) * 2, 0);
+  layer->rowOpacity.assign(static_cast<size_t>(h), 0);
   layer->lastFrame = _frame;
   _bytes += _layerBytes(*layer);
   _madePixels += count;
   _layers.push_back(layer);
   _seen.erase(seen);
   return layer;
+}
+
+void ScaleCache::rowsFilled(Layer& layer, int y0, int y1) {
+  const int w = layer.width;
+  const uint32_t* pixels = layer.pixels.get();
+  findRowSpans(pixels + static_cast<size_t>(y0) * w, w, y1 - y0, static_cast<size_t>(w), layer.rowSpans.data() + 2 * y0);
+  if (w < 4) return;
+  auto opaque = [](uint32_t p) { return (p >> 24) == 0xff; };
+  for (int y = y0; y < y1; ++y) {
+    const uint32_t* p = pixels + static_cast<size_t>(y) * w;
+    uint8_t o = (opaque(p[0]) ? LEFT_0 : 0) | (opaque(p[1]) ? LEFT_1 : 0) | (opaque(p[w - 2]) ? RIGHT_1 : 0) |
+                (opaque(p[w - 1]) ? RIGHT_0 : 0);
+    // One AND a run of words, which vectorises; a figure's row stops at its first clear run.
+    uint32_t alphas = 0xff000000u;
+    constexpr int RUN = 64;
+    for (int x = 2; x < w - 2 && alphas == 0xff000000u; x += RUN)
+      for (int i = x, end = std::min(w - 2, x + RUN); i < end; ++i) alphas &= p[i];
+    if (alphas == 0xff000000u) o |= MIDDLE;
+    layer.rowOpacity[y] = o;
+  }
 }
 
 void ScaleCache::endFrame() {
@@ -131,9 +163,6 @@ void ScaleCache::endFrame() {
                        std::all_of(layer->rowFilled.begin(), layer->rowFilled.end(), [](uint8_t f) { return f; });
     if (whole) {
       _findOpaque(*layer);
-      layer->rowSpans.resize(static_cast<size_t>(layer->height) * 2);
-      findRowSpans(layer->pixels.get(), layer->width, layer->height, static_cast<size_t>(layer->width),
-                   layer->rowSpans.data());
       layer->settled = true;
     }
     if (!keep) _letGo(*layer);

@@ -64,11 +64,14 @@ class ScaleCache {
     size_t capacity = 0;
     // Rows already filled (bytes, not bits: bands write their own rows at the same time).
     std::vector<uint8_t> rowFilled;
-    // Within the layer: the rectangle where every pixel is opaque, composited as a copy.
+    // Within the layer, once settled: the rectangle where every pixel is opaque, composited as a copy.
     int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
-    // Once settled, each row's first and last pixel that is not clear (as Texture::rowSpans()): a figure's
-    // clear margins are not composited.
+    // Each filled row's first and last pixel that is not clear (as Texture::rowSpans()): a figure's clear
+    // margins are not composited, from the frame that fills the row on.
     std::vector<int32_t> rowSpans;
+    // Each filled row's opacity at its two ends and between them, from which settling finds the opaque
+    // rectangle without reading the pixels again.
+    std::vector<uint8_t> rowOpacity;
     bool settled = false;
     uint64_t lastFrame = 0;
   };
@@ -77,6 +80,9 @@ class ScaleCache {
   // filtered as usual. A drawing that has not stayed put for two frames is only noted, and so is one
   // that may not make a new layer (`make`).
   std::shared_ptr<Layer> use(const Key& key, const Texture& texture, bool make = true);
+  // Notes what the rows [y0, y1) of a layer hold, just after they are filled and while they are still in
+  // the processor's cache: reading a large layer again when it settles cost a frame a millisecond.
+  static void rowsFilled(Layer& layer, int y0, int y1);
 
  private:
   struct Seen {
