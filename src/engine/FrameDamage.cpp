@@ -1,6 +1,7 @@
 #include "engine/FrameDamage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Renderer.h"
@@ -15,7 +16,21 @@ constexpr size_t MAX_MATCH_CELLS = 1u << 18;
 // Damage over this share of the target is drawn as a whole frame: clipping every drawing costs more.
 constexpr double MOST_OF_TARGET = 0.6;
 
+// Changed rows of a texture fewer than this apart are damaged as one run.
+constexpr int RUN_GAP_ROWS = 8;
+// Beyond this many runs of changed rows, the rows from the first run to the last are damaged as one.
+constexpr size_t MAX_RUNS = 4;
+
+// The same drawing, but for the pixels its texture may hold now.
+bool _sameButPixels(const DrawCommand& a, const DrawCommand& b) {
+  return a.kind == b.kind && a.texture == b.texture && a.rect == b.rect && a.size == b.size &&
+         a.nodeToWorld == b.nodeToWorld && a.opacity == b.opacity && a.tint == b.tint && a.color == b.color &&
+         a.blend == b.blend;
+}
+
 // A drawing as the two frames compare it: the command under its clip, and what it can change.
+// Drawings of a texture whose pixels changed in between still match: they differ only where the
+// changed rows reach.
 struct _Item {
   const DrawCommand* command = nullptr;
   bool clipped = false;
@@ -23,7 +38,7 @@ struct _Item {
   PixelBox reach;
   uint64_t hash = 0;
   bool operator==(const _Item& o) const {
-    return hash == o.hash && clipped == o.clipped && clip == o.clip && *command == *o.command;
+    return hash == o.hash && clipped == o.clipped && clip == o.clip && _sameButPixels(*command, *o.command);
   }
 };
 
@@ -38,8 +53,6 @@ uint64_t _hash(const DrawCommand& c, const PixelBox& clip) {
   const void* texture = c.texture.get();
   h = _mix(h, &c.kind, sizeof c.kind);
   h = _mix(h, &texture, sizeof texture);
-  h = _mix(h, &c.textureChanges, sizeof c.textureChanges);
-  
   h = _mix(h, &c.rect, sizeof c.rect);
   h = _mix(h, &c.nodeToWorld, sizeof c.nodeToWorld);
   h = _mix(h, &c.opacity, sizeof c.opacity);
@@ -105,6 +118,44 @@ void _add(std::vector<PixelBox>& boxes, const PixelBox& box) {
   boxes.push_back(box);
 }
 
+// Damages what a drawing matched across the two frames changes when its texture's pixels changed in
+// between: the reach of the source rows changed since the last frame's drawing. A filtered pixel reads
+// up to half a source pixel away, so the rows are taken a source pixel wider all round, within the
+// drawing's own reach.
+void _addChangedRows(std::vector<PixelBox>& boxes, const _Item& last, const _Item& next, float ppp, int wide,
+                     int high) {
+  const DrawCommand& c = *next.command;
+  if (c.kind != DrawCommand::Kind::Texture || c.textureChanges == last.command->textureChanges) return;
+  const Texture& t = *c.texture;
+  const double sx = c.rect.origin.x, sy = c.rect.origin.y, sw = c.rect.size.width, sh = c.rect.size.height;
+  const int y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, t.getPixelsHigh());
+  const int y1 = std::clamp(static_cast<int>(std::ceil(sy + sh)), y0, t.getPixelsHigh());
+  const uint64_t since = last.command->textureChanges;
+  std::vector<std::pair<int, int>> runs;
+  for (int y = y0; y < y1; ++y) {
+    if (!t.rowChangedSince(y, since)) continue;
+    if (!runs.empty() && y - runs.back().second < RUN_GAP_ROWS) {
+      runs.back().second = y + 1;
+    } else {
+      runs.push_back({y, y + 1});
+    }
+  }
+  if (runs.size() > MAX_RUNS) runs = {{runs.front().first, runs.back().second}};
+  const double pointsPerColumn = c.size.width / sw, pointsPerRow = c.size.height / sh;
+  for (const auto& [r0, r1] : runs) {
+    // The rows as a drawing of their own: the same quad cut to them (node y up, the source's top row
+    // at the quad's top) and widened.
+    const double left = sx - 1, top = r0 - 1.0, bottom = r1 + 1.0;
+    DrawCommand part = c;
+    part.rect = Rect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(sw + 2),
+                     static_cast<float>(bottom - top));
+    part.size = Size(static_cast<float>((sw + 2) * pointsPerColumn), static_cast<float>((bottom - top) * pointsPerRow));
+    part.nodeToWorld = c.nodeToWorld * AffineTransform::translation(static_cast<float>(-pointsPerColumn),
+                                                                    static_cast<float>((sy + sh - bottom) * pointsPerRow));
+    _add(boxes, _intersect(Renderer::reach(part, ppp, wide, high), next.reach));
+  }
+}
+
 }  // namespace
 
 std::vector<PixelBox> FrameDamage::between(const DrawList& last, const DrawList& next, float pixelsPerPoint,
@@ -114,9 +165,12 @@ std::vector<PixelBox> FrameDamage::between(const DrawList& last, const DrawList&
   std::vector<PixelBox> boxes;
   // The common start and end are matched as they are; the middle by a longest common subsequence.
   size_t start = 0, end = 0;
-  while (start < a.size() && start < b.size() && a[start] == b[start]) ++start;
+  auto matched = [&](const _Item& last, const _Item& next) {
+    _addChangedRows(boxes, last, next, pixelsPerPoint, targetWide, targetHigh);
+  };
+  while (start < a.size() && start < b.size() && a[start] == b[start]) matched(a[start], b[start]), ++start;
   while (end < a.size() - start && end < b.size() - start && a[a.size() - 1 - end] == b[b.size() - 1 - end])
-    ++end;
+    matched(a[a.size() - 1 - end], b[b.size() - 1 - end]), ++end;
   const size_t n = a.size() - start - end, m = b.size() - start - end;
   auto damage = [&](const _Item& item) { _add(boxes, item.reach); };
   if (n == 0 || m == 0 || n * m > MAX_MATCH_CELLS) {
@@ -134,6 +188,7 @@ std::vector<PixelBox> FrameDamage::between(const DrawList& last, const DrawList&
   size_t i = 0, j = 0;
   while (i < n && j < m) {
     if (at(i, j) == at(i + 1, j + 1) + 1 && a[start + i] == b[start + j]) {
+      matched(a[start + i], b[start + j]);
       ++i, ++j;
     } else if (at(i + 1, j) >= at(i, j + 1)) {
       damage(a[start + i++]);

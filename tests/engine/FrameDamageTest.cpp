@@ -58,6 +58,11 @@ struct Scene {
                   1, Color3B::white(), BlendFunc::alphaPremultiplied());
     r.drawTexture(*canvas, Rect(0, 0, 40, 30), Size(20, 15), AffineTransform::translation(45, 30), 1,
                   Color3B::white(), BlendFunc::alphaPremultiplied());
+    // Part of it again, from a fractional row, five times as large and turned a little: a change of its rows
+    // reaches further.
+    r.drawTexture(*canvas, Rect(4, 2.5f, 8, 6), Size(20, 15),
+                  AffineTransform::translation(50, 3) * AffineTransform::rotationDegrees(2), 1, Color3B::white(),
+                  BlendFunc::alphaPremultiplied());
     bool inClip = false;
     for (const Figure& f : figures) {
       if (f.clipped != inClip) {
@@ -128,12 +133,16 @@ struct Scene {
           if (!figures.empty()) figures[i].turn += u(rng) * 5;
           break;
         case 6: {
-          // A dab on the canvas, reported as the brush reports it, or through writable pixels.
-          const int x = static_cast<int>(rng() % 36), y = static_cast<int>(rng() % 26);
-          uint32_t* p = rng() % 2 ? canvas->pixelsToPaint() : canvas->data();
-          for (int dy = 0; dy < 4; ++dy)
-            for (int dx = 0; dx < 4; ++dx) p[(y + dy) * 40 + x + dx] = argb(200, 150, 20, 90);
-          canvas->painted(x, y, x + 4, y + 4);
+          // Dabs on the canvas, one or scattered over its rows, reported as the brush reports them, or
+          // through writable pixels.
+          const bool reported = rng() % 2;
+          for (int dabs = rng() % 2 ? 1 : 1 + static_cast<int>(rng() % 6); dabs > 0; --dabs) {
+            const int x = static_cast<int>(rng() % 36), y = static_cast<int>(rng() % 27);
+            uint32_t* p = reported ? canvas->pixelsToPaint() : canvas->data();
+            for (int dy = 0; dy < 3; ++dy)
+              for (int dx = 0; dx < 4; ++dx) p[(y + dy) * 40 + x + dx] = argb(200, 150, 20, 90 + dabs);
+            canvas->painted(x, y, x + 4, y + 3);
+          }
           break;
         }
         case 7:
@@ -239,6 +248,7 @@ TEST(FrameDamage, TheDamageHoldsWhatChangedAndNothingFarFromIt) {
   ASSERT_FALSE(painted.empty()) << "a painted canvas is another drawing";
   EXPECT_TRUE(covers(painted, 45 * 2 + 1, H - 45 * 2 + 1));
   EXPECT_FALSE(covers(painted, fx, fy));
+  EXPECT_FALSE(covers(painted, 45 * 2 + 1, H - 30 * 2 - 2)) << "the canvas's rows that stayed";
 }
 
 TEST(FrameDamage, AWholeFrameIsDrawnWhenTheTargetOrItsPastIsAnother) {
