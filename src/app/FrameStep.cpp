@@ -13,6 +13,8 @@
 #include "engine/Director.h"
 #include "engine/FrameDamage.h"
 #include "engine/OpaqueCover.h"
+#include "engine/PixelReserve.h"
+#include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
 #include "engine/ScaleCache.h"
 #include "platform/Platform.h"
@@ -42,6 +44,7 @@ int64_t _unfinishedUs = 0;  // the updates and drawing since the last finished f
 // the last frame drawn into it. Returns the pixels that may have changed.
 engine::PixelBox drawInto(engine::Texture& texture, bool shown) {
   const bool damage = shown && _damageOn;
+  engine::RenderTexture::drawFromLayersOf(&_scaleCache);
   auto& director = engine::Director::getInstance();
   const float ppp = director.getContentScaleFactor();
   engine::Renderer renderer(texture, ppp);
@@ -169,6 +172,8 @@ void finishFrame() {
   if (spare <= 0) return;
   const Stopwatch watch;
   engine::DecodeAhead::getInstance().giveWay(spare);
+  // What is left of it writes the pages of a capture kept ready.
+  engine::PixelReserve::getInstance().warmFor(spare - watch.elapsedUs());
   if (_profile) _profile->alsoUpdated(watch.elapsedUs());
 }
 

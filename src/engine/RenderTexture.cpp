@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/PixelReserve.h"
 
 namespace engine {
 
@@ -14,6 +15,8 @@ Color4B _toColor4B(float r, float g, float b, float a) {
   auto c = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return {c(r), c(g), c(b), c(a)};
 }
+
+const ScaleCache* _sharedLayers = nullptr;
 
 // Pixel count for a length in points; a hair below a whole number still counts as that number.
 int _pixels(float points, float f) { return std::max(1, static_cast<int>(std::ceil(points * f - 1e-3f))); }
@@ -30,7 +33,9 @@ std::shared_ptr<RenderTexture> RenderTexture::create(float widthPoints, float he
 
 bool RenderTexture::initWithSize(float widthPoints, float heightPoints) {
   const float f = Director::getInstance().getContentScaleFactor();
-  _texture = Texture::create(_pixels(widthPoints, f), _pixels(heightPoints, f));
+  const int wide = _pixels(widthPoints, f), high = _pixels(heightPoints, f);
+  _texture = PixelReserve::getInstance().take(wide, high);
+  if (!_texture) _texture = Texture::create(wide, high);
   _renderer = std::make_unique<Renderer>(*_texture, f);
   setContentSize({widthPoints, heightPoints});
   _sprite = Sprite::createWithTexture(_texture);
@@ -39,7 +44,18 @@ bool RenderTexture::initWithSize(float widthPoints, float heightPoints) {
   return true;
 }
 
+void RenderTexture::keepOneReady(float widthPoints, float heightPoints) {
+  const float f = Director::getInstance().getContentScaleFactor();
+  PixelReserve::getInstance().keep(_pixels(widthPoints, f), _pixels(heightPoints, f));
+}
+
+void RenderTexture::drawFromLayersOf(const ScaleCache* cache) { _sharedLayers = cache; }
+
 void RenderTexture::begin() {
+  if (_sharedLayers && !_drawing) {
+    _layers = _sharedLayers->settledCopy();
+    _renderer->useCache(_layers.get());
+  }
   Renderer::pushCurrent(_renderer.get());
   _drawing = true;
 }
@@ -53,6 +69,8 @@ void RenderTexture::end() {
   if (!_drawing) return;
   _drawing = false;
   Renderer::popCurrent();
+  _renderer->useCache(nullptr);
+  _layers.reset();
   // The capture is final until the next draw into it, so a filtered drawing of it (a scaled preview)
   // may be kept from frame to frame like a decoded image's.
   _texture->fixPixels();

@@ -16,6 +16,14 @@ class RenderTexture : public Node {
   static std::shared_ptr<RenderTexture> create(float widthPoints, float heightPoints);
   std::string className() const override { return "RenderTexture"; }
 
+  // Captures from now on composite the layers that cache keeps for what they draw alike (the shown
+  // frames'), instead of filtering those images again; the pixels are the same (nullptr: none).
+  static void drawFromLayersOf(const ScaleCache* cache);
+
+  // One render texture of that size is made ahead, its pages written over the next frames
+  // (engine/PixelReserve), for the next create() of that size.
+  static void keepOneReady(float widthPoints, float heightPoints);
+
   void begin();
   void beginWithClear(float r, float g, float b, float a);
   void end();
@@ -38,6 +46,7 @@ class RenderTexture : public Node {
   TexturePtr _texture;
   SpritePtr _sprite;
   std::unique_ptr<Renderer> _renderer;
+  std::unique_ptr<ScaleCache> _layers;  // while drawing
   bool _drawing = false;
 };
 

@@ -77,6 +77,12 @@ ScaleCache::ScaleCache(const ScaleCache& other) {
   }
 }
 
+std::unique_ptr<ScaleCache> ScaleCache::settledCopy() const {
+  auto copy = std::make_unique<ScaleCache>(*this);
+  copy->_seen.clear();  // nothing it draws can have stayed put for three frames
+  return copy;
+}
+
 bool ScaleCache::_same(const Key& key, const Texture& texture, const Key& k, const std::weak_ptr<const Texture>& t) {
   if (!(k == key)) return false;
   // The same object, not only the same address: a texture made where a dropped one was is another one.

@@ -31,6 +31,9 @@ class ScaleCache {
   // what the original saw in its last frame, so it draws the next frame as the original would.
   ScaleCache(const ScaleCache& other);
   ScaleCache& operator=(const ScaleCache&) = delete;
+  // A copy that draws from the settled layers only and makes none: a capture of what the frames show
+  // composites the figures they keep, and leaves this cache as it was.
+  std::unique_ptr<ScaleCache> settledCopy() const;
 
   // Ends a frame: layers not drawn in it are let go, layers whole by now are settled.
   void endFrame();

@@ -1,6 +1,9 @@
 #include "scenes/scene_show.h"
 
+
 #include "engine/Director.h"
+#include "engine/PixelReserve.h"
+#include "engine/RenderTexture.h"
 #include "engine/TextureCache.h"
 #include "menus/config_menu.h"
 #include "menus/config_popup.h"
@@ -69,6 +72,10 @@ LayoutEntry _changeBackgroundEntry() {
   return entry;
 }
 
+// The camera's capture and the saved photo are each a picture of the whole canvas, made on a tap: their
+// pages are written in the time frames leave while the player looks, instead of faulted in on the tap.
+void _keepCapturesReady() { engine::RenderTexture::keepOneReady(__G__canvasSize.width, __G__canvasSize.height); }
+
 struct Arrival {
   SpriteLayerPtr model;
 };
@@ -92,12 +99,14 @@ void _enter(Layer* root, const Stage& parts, Arrival& arrival) {
     _stage.model = model;
   }
   platform::AdsPopupManager::sharedManager()->showBannerAd();
+  _keepCapturesReady();
   _decodeNextBackgroundAhead();
   engine::TextureCache::getInstance().decodeAhead(config_popup::saveImagePictures());
 }
 
 void _exit(Layer* root) {
   if (_stage.rootLayer.lock().get() == root) resetStage();
+  engine::PixelReserve::getInstance().clear();
   engine::TextureCache::getInstance().removeAllTextures();
 }
 

@@ -164,3 +164,42 @@ TEST_F(RenderTextureTest, ACaptureOfAnOpaqueSceneIsOpaqueAndOneWithAClearPixelIs
     EXPECT_EQ(rt->getTexture().isOpaque(), hole.x < 0) << hole.x << "," << hole.y;
   }
 }
+
+// The camera captures what the frames show: the filtered figures the shown frames keep are composited
+// from their layers, with the same pixels, and the frames' cache is left as it was.
+TEST_F(RenderTextureTest, ACaptureDrawsFromTheShownFramesLayersAndLeavesThemAsTheyWere) {
+  Director::getInstance().setFrameSize({300, 220}, 1);
+  auto figure = Texture::create(120, 90);
+  for (int i = 0; i < 120 * 90; ++i) figure->data()[i] = i % 7 ? argb(255, i % 251, (i * 3) % 256, 90) : argb(80, 40, 0, 0);
+  figure->fixPixels();
+  auto root = Node::create();
+  auto sprite = Sprite::createWithTexture(figure);
+  sprite->setScale(1.7f);
+  sprite->setPosition(145.3f, 101.6f);
+  root->addChild(sprite);
+
+  ScaleCache shown;
+  for (int frame = 0; frame < 4; ++frame) {
+    auto t = Texture::create(300, 220);
+    Renderer r(*t, 1);
+    r.useCache(&shown);
+    root->visit(r, AffineTransform::identity(), 1);
+    shown.endFrame();
+  }
+  ASSERT_EQ(shown.layers(), 1u);
+  const size_t bytes = shown.bytes();
+
+  auto capture = [&](const ScaleCache* layers) {
+    RenderTexture::drawFromLayersOf(layers);
+    auto rt = RenderTexture::create(300, 220);
+    rt->beginWithClear(0, 0, 0.5f, 1);
+    root->visit();
+    rt->end();
+    RenderTexture::drawFromLayersOf(nullptr);
+    return rt;
+  };
+  auto kept = capture(&shown), filtered = capture(nullptr);
+  EXPECT_TRUE(std::equal(kept->getTexture().data(), kept->getTexture().data() + 300 * 220, filtered->getTexture().data()));
+  EXPECT_EQ(shown.layers(), 1u);
+  EXPECT_EQ(shown.bytes(), bytes);
+}

@@ -290,3 +290,40 @@ TEST(ScaleCache, FiguresThatComeToRestTogetherAreKeptOverAFewFramesDrawnTheSameM
     EXPECT_EQ(std::memcmp(t->data(), whole->data(), size_t(w) * h * 4), 0) << "frame " << frame;
   }
 }
+
+// A capture of what the frames show draws from a copy holding the settled layers only: the same pixels,
+// and nothing of the original or the copy changes, not even for a drawing one frame short of its layer.
+TEST(ScaleCache, ASettledCopyDrawsFromTheSettledLayersAndMakesNone) {
+  const Images im;
+  ScaleCache cache;
+  for (int frame = 0; frame < 6; ++frame) {
+    auto t = Texture::create(W, H);
+    Renderer r(*t, PPP);
+    r.useCache(&cache);
+    drawFrame(r, im, frame);
+    // Drawn in the last two frames only: seen twice, a layer at its next frame.
+    if (frame >= 4)
+      r.drawTexture(*im.back, Rect(0, 0, 80, 60), Size(95, 71), AffineTransform::translation(30.3f, 20.1f), 1,
+                    Color3B::white(), BlendFunc::alphaPremultiplied());
+    cache.endFrame();
+  }
+  const size_t layers = cache.layers(), bytes = cache.bytes();
+  auto copy = cache.settledCopy();
+  EXPECT_EQ(copy->layers(), 4u);
+  for (int pass = 0; pass < 2; ++pass) {
+    auto t = Texture::create(W, H);
+    Renderer r(*t, PPP);
+    r.useCache(copy.get());
+    drawFrame(r, im, 6);
+    r.drawTexture(*im.back, Rect(0, 0, 80, 60), Size(95, 71), AffineTransform::translation(30.3f, 20.1f), 1,
+                  Color3B::white(), BlendFunc::alphaPremultiplied());
+    auto expected = uncached(im, 6);
+    Renderer e(*expected, PPP);
+    e.drawTexture(*im.back, Rect(0, 0, 80, 60), Size(95, 71), AffineTransform::translation(30.3f, 20.1f), 1,
+                  Color3B::white(), BlendFunc::alphaPremultiplied());
+    EXPECT_TRUE(samePixels(*t, *expected)) << "pass " << pass;
+  }
+  EXPECT_EQ(copy->layers(), 4u);
+  EXPECT_EQ(cache.layers(), layers);
+  EXPECT_EQ(cache.bytes(), bytes);
+}
