@@ -11,11 +11,11 @@ namespace engine {
 
 namespace {
 
-// Enough for a few opaque pictures over one another; a cover let go only hides less.
-constexpr size_t MAX_COVERS = 8;
+// Enough for a few opaque pictures and figures' bodies over one another; a cover let go only hides less.
+constexpr size_t MAX_COVERS = 16;
 // A hidden drawing is drawn in at most this many pieces, and only when each saves this many pixels:
-// every piece makes its source image again.
-constexpr int MAX_PIECES = 4;
+// every piece costs a drawing's set-up (its source image, the scaler's columns).
+constexpr int MAX_PIECES = 32;
 constexpr int64_t MIN_SAVED_PER_PIECE = 64 * 64;
 
 struct _Affine {
@@ -42,44 +42,56 @@ int64_t _area(const PixelBox& b) { return b.empty() ? 0 : int64_t(b.x1 - b.x0) *
 
 int _toInt(double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); }
 
-// The columns (or rows) whose pixel centres fall a texel inside the source's edges: filtering that reads
-// two neighbours needs half a texel, the other half absorbs the compositor's fixed point.
-void _interior(double scale, double offset, int sourcePixels, int& lo, int& hi) {
-  const double p = offset + scale, q = offset + scale * (sourcePixels - 1);
-  lo = _toInt(std::ceil(std::min(p, q) - 0.5));
-  hi = _toInt(std::floor(std::max(p, q) - 0.5)) + 1;
+// The columns (or rows) whose pixel centres fall a texel inside the source pixels [lo, hi) (counted from
+// the first one drawn): filtering that reads two neighbours needs half a texel, the other half absorbs
+// the compositor's fixed point.
+void _interior(double scale, double offset, int lo, int hi, int& from, int& to) {
+  const double p = offset + scale * (lo + 1), q = offset + scale * (hi - 1);
+  from = _toInt(std::ceil(std::min(p, q) - 0.5));
+  to = _toInt(std::floor(std::max(p, q) - 0.5)) + 1;
 }
 
-PixelBox _textureCover(const DrawCommand& c, const _Affine& device) {
+// An opaque image covers where it is drawn; a figure, where its opaque boxes are.
+void _textureCovers(const DrawCommand& c, const _Affine& device, std::vector<PixelBox>& out) {
   const Texture* t = c.texture.get();
-  if (!t || !t->isOpaque() || c.opacity < 1) return {};
+  if (!t || c.opacity < 1) return;
+  std::span<const PixelBox> parts = t->opaqueBoxes();
+  if (!t->isOpaque() && parts.empty()) return;
   const CompositeOp op = compositeOpFor(c.blend);
-  if (op != CompositeOp::Over && op != CompositeOp::Src) return {};
+  if (op != CompositeOp::Over && op != CompositeOp::Src) return;
   const double sx = c.rect.origin.x, sy = c.rect.origin.y, sw = c.rect.size.width, sh = c.rect.size.height;
-  if (!(sw > 0 && sh > 0 && c.size.width > 0 && c.size.height > 0)) return {};
-  // As the renderer takes the source: its whole pixels, which must lie in the texture and be painted.
+  if (!(sw > 0 && sh > 0 && c.size.width > 0 && c.size.height > 0)) return;
+  // As the renderer takes the source: its whole pixels, which must lie in the texture.
   const int x0 = static_cast<int>(std::floor(sx + 1e-6)), y0 = static_cast<int>(std::floor(sy + 1e-6));
   const int x1 = static_cast<int>(std::ceil(sx + sw - 1e-6)), y1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
-  if (x0 < 0 || y0 < 0 || x1 > t->getPixelsWide() || y1 > t->getPixelsHigh()) return {};
-  if (!_contains(t->paintedBounds(), {x0, y0, x1, y1})) return {};
+  if (x0 < 0 || y0 < 0 || x1 > t->getPixelsWide() || y1 > t->getPixelsHigh()) return;
+  const PixelBox source{x0, y0, x1, y1};
+  if (t->isOpaque()) {
+    if (!_contains(t->paintedBounds(), source)) return;
+    parts = std::span<const PixelBox>(&source, 1);
+  }
   const double wp = c.size.width, hp = c.size.height;
   const _Affine toNode{wp / sw, 0, 0, -hp / sh, (x0 - sx) * wp / sw, hp - (y0 - sy) * hp / sh};
   const _Affine m = toNode.then(_from(c.nodeToWorld)).then(device);
-  if (!m.finite()) return {};
-  const int w = x1 - x0, h = y1 - y0;
+  if (!m.finite()) return;
   auto near = [](double v, double to, double eps) { return std::fabs(v - to) < eps; };
   auto nearInteger = [&](double v) { return near(v, std::round(v), 1e-3); };
-  if (near(m.a, 1, 1e-4) && near(m.d, 1, 1e-4) && near(m.b, 0, 1e-4) && near(m.c, 0, 1e-4) && nearInteger(m.tx) &&
-      nearInteger(m.ty)) {
-    // Copied unfiltered, to the whole pixels it is rounded to.
-    const int dx = _toInt(std::lround(m.tx)), dy = _toInt(std::lround(m.ty));
-    return {dx, dy, dx + w, dy + h};
+  // Copied unfiltered, to the whole pixels it is rounded to.
+  const bool copied = near(m.a, 1, 1e-4) && near(m.d, 1, 1e-4) && near(m.b, 0, 1e-4) && near(m.c, 0, 1e-4) &&
+                      nearInteger(m.tx) && nearInteger(m.ty);
+  if (!copied && (std::fabs(m.b) > 1e-6 || std::fabs(m.c) > 1e-6)) return;
+  const int dx = _toInt(std::lround(m.tx)), dy = _toInt(std::lround(m.ty));
+  for (const PixelBox& part : parts) {
+    const PixelBox r = _intersect(part, source);
+    if (r.empty()) continue;
+    const int lx = r.x0 - x0, hx = r.x1 - x0, ly = r.y0 - y0, hy = r.y1 - y0;
+    PixelBox b{dx + lx, dy + ly, dx + hx, dy + hy};
+    if (!copied) {
+      _interior(m.a, m.tx, lx, hx, b.x0, b.x1);
+      _interior(m.d, m.ty, ly, hy, b.y0, b.y1);
+    }
+    if (!b.empty()) out.push_back(b);
   }
-  if (std::fabs(m.b) > 1e-6 || std::fabs(m.c) > 1e-6) return {};
-  PixelBox b;
-  _interior(m.a, m.tx, w, b.x0, b.x1);
-  _interior(m.d, m.ty, h, b.y0, b.y1);
-  return b.empty() ? PixelBox{} : b;
 }
 
 PixelBox _fillCover(const DrawCommand& c, const _Affine& device) {
@@ -137,13 +149,15 @@ bool _clipFor(const PixelBox& b, float ppp, int targetHigh, Rect& world) {
 
 }  // namespace
 
-PixelBox OpaqueCover::covers(const DrawCommand& c, float ppp, int targetWide, int targetHigh) {
+std::vector<PixelBox> OpaqueCover::covers(const DrawCommand& c, float ppp, int targetWide, int targetHigh) {
   ppp = ppp > 0 ? ppp : 1;  // as the renderer takes it
   const _Affine device{ppp, 0, 0, -ppp, 0, static_cast<double>(targetHigh)};
-  PixelBox b;
-  if (c.kind == DrawCommand::Kind::Texture) b = _textureCover(c, device);
-  if (c.kind == DrawCommand::Kind::Fill) b = _fillCover(c, device);
-  return _intersect(b, {0, 0, targetWide, targetHigh});
+  std::vector<PixelBox> boxes;
+  if (c.kind == DrawCommand::Kind::Texture) _textureCovers(c, device, boxes);
+  if (c.kind == DrawCommand::Kind::Fill) boxes.push_back(_fillCover(c, device));
+  for (PixelBox& b : boxes) b = _intersect(b, {0, 0, targetWide, targetHigh});
+  std::erase_if(boxes, [](const PixelBox& b) { return b.empty(); });
+  return boxes;
 }
 
 bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targetHigh, DrawList& out) {
@@ -190,7 +204,8 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
     } else {
       pieces[i] = {reach};
     }
-    if (drawing) above.add(_intersect(covers(c, ppp, targetWide, targetHigh), clips[i]));
+    if (drawing)
+      for (const PixelBox& b : covers(c, ppp, targetWide, targetHigh)) above.add(_intersect(b, clips[i]));
   }
   if (!cutAny) return false;
 

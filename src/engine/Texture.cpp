@@ -9,6 +9,7 @@
 
 #include "engine/Director.h"
 #include "engine/JpegDecoder.h"
+#include "engine/OpaqueBoxes.h"
 #include "engine/PngDecoder.h"
 
 namespace engine {
@@ -63,11 +64,12 @@ bool _premultiplyInto(Texture& tex, SDL_Surface* s, const DecodePause& pause) {
   return true;
 }
 
-// What every decoded picture gets: whether it is opaque, and its rows' spans.
+// What every decoded picture gets: whether it is opaque, its rows' spans and its opaque boxes.
 std::shared_ptr<Texture> _finish(std::shared_ptr<Texture> tex, const DecodePause& pause) {
   tex->findOpaque();
   if (pause) pause();
   tex->fixPixels();
+  tex->findOpaqueBoxes();
   return tex;
 }
 
@@ -254,8 +256,15 @@ void findRowSpans(const uint32_t* pixels, int wide, int high, size_t stride, int
 
 void Texture::fixPixels() {
   _fixed = true;
+  _opaqueBoxes.clear();
   _rowSpans.resize(static_cast<size_t>(_height) * 2);
   findRowSpans(_pixels.get(), _width, _height, static_cast<size_t>(_width), _rowSpans.data());
+}
+
+void Texture::findOpaqueBoxes() {
+  _opaqueBoxes.clear();
+  if (_fixed && !_opaque)
+    _opaqueBoxes = engine::findOpaqueBoxes(_pixels.get(), _width, _height, static_cast<size_t>(_width), rowSpans());
 }
 
 void Texture::findOpaque() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,13 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // While the pixels are fixed, two columns a row: its first and last pixel that is not clear (the
   // first past the last in a clear row); null otherwise. Scaled figures skip their clear margins.
   const int32_t* rowSpans() const { return _fixed && !_rowSpans.empty() ? _rowSpans.data() : nullptr; }
+  // While the pixels are fixed, a few large disjoint boxes of wholly opaque pixels, as last found by
+  // findOpaqueBoxes() (engine/OpaqueBoxes.h); none otherwise, and none for a texture opaque as a whole.
+  // A figure drawn at full opacity hides what lies under them.
+  std::span<const PixelBox> opaqueBoxes() const {
+    return _fixed ? std::span<const PixelBox>(_opaqueBoxes) : std::span<const PixelBox>();
+  }
+  void findOpaqueBoxes();
   int strideBytes() const { return _width * 4; }
   // Straight (non-premultiplied) RGBA of one pixel; row 0 at the top.
   Color4B pixelAt(int x, int y) const;
@@ -119,6 +127,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   uint64_t _changes = 0, _allChangedAt = 0;
   std::vector<uint64_t> _rowChangedAt;  // made at the first change of some rows only
   std::vector<int32_t> _rowSpans;
+  std::vector<PixelBox> _opaqueBoxes;
   mutable void* _image = nullptr;
 };
 

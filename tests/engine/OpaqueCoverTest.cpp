@@ -30,6 +30,17 @@ TexturePtr picture(int w, int h, bool opaque, int seed) {
   return t;
 }
 
+// A figure with an opaque body in it: boxes of whole alpha whose edges and surroundings are not.
+TexturePtr bodied(int w, int h, PixelBox body, int seed) {
+  TexturePtr t = picture(w, h, false, seed);
+  uint32_t* p = t->data();
+  for (int y = body.y0; y < body.y1; ++y)
+    for (int x = body.x0; x < body.x1; ++x) p[y * w + x] |= 0xff000000u;
+  t->fixPixels();
+  t->findOpaqueBoxes();
+  return t;
+}
+
 DrawCommand texture(const TexturePtr& t, Rect source, Size size, AffineTransform m, float opacity = 1,
                     BlendFunc blend = BlendFunc::alphaPremultiplied(), Color3B tint = Color3B::white()) {
   DrawCommand c;
@@ -59,7 +70,8 @@ DrawCommand clear(Color4B color) {
 struct Play {
   std::mt19937 rng;
   std::vector<TexturePtr> opaque{picture(80, 60, true, 1), picture(26, 18, true, 2), picture(120, 100, true, 3)};
-  std::vector<TexturePtr> figures{picture(40, 32, false, 4), picture(18, 14, false, 5)};
+  std::vector<TexturePtr> figures{picture(40, 32, false, 4), picture(18, 14, false, 5),
+                                  bodied(150, 130, {21, 14, 133, 117}, 6), bodied(96, 110, {17, 20, 85, 96}, 7)};
 
   explicit Play(uint32_t seed) : rng(seed) {}
   float u(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
@@ -120,12 +132,13 @@ struct Play {
       c.kind = DrawCommand::Kind::PopClip;
       list.add(c);
     }
-    // Now and then a photo over the middle of it all, with a figure or two over the photo.
+    // Now and then a photo or a figure's body over the middle of it all, with a figure or two over it.
     if (one(3)) {
-      const TexturePtr& t = opaque[0];
-      const float s = u(1.2f, 2.5f);
-      list.add(texture(t, Rect(0, 0, 80, 60), Size(40 * s, 30 * s), AffineTransform::translation(u(0, 60), u(0, 50)),
-                       1, one(3) ? BlendFunc::disable() : BlendFunc::alphaPremultiplied()));
+      const TexturePtr& t = one(2) ? opaque[0] : figures[2 + rng() % 2];
+      const float s = u(0.8f, 2.5f), tw = t->getPixelsWide(), th = t->getPixelsHigh();
+      list.add(texture(t, Rect(0, 0, tw, th), Size(tw / PPP * s, th / PPP * s),
+                       AffineTransform::translation(u(-20, 60), u(-20, 50)), 1,
+                       one(3) ? BlendFunc::disable() : BlendFunc::alphaPremultiplied()));
       for (int n = static_cast<int>(rng() % 3); n > 0; --n) list.add(drawing());
     }
     return list;
@@ -204,6 +217,9 @@ TEST(OpaqueCover, FramesDrawnWithoutWhatIsHiddenAreBitForBitTheWholeFrames) {
 
 TEST(OpaqueCover, OnlyWhatSetsItsPixelsWhateverLayUnderThemCovers) {
   const TexturePtr photo = picture(40, 30, true, 1), figure = picture(40, 30, false, 2);
+  const TexturePtr body = bodied(100, 100, {20, 20, 90, 90}, 3);
+  ASSERT_EQ(body->opaqueBoxes().size(), 1u);
+  const AffineTransform low = AffineTransform::translation(10, 5);  // pixels (20, 10) at 1:1, (20, 0) at 1.1
   const Rect whole(0, 0, 40, 30);
   const Size size(20, 15);  // one pixel a source pixel at PPP 2
   const AffineTransform at = AffineTransform::translation(10, 20);  // pixels (20, 50) .. (60, 80)
@@ -211,21 +227,25 @@ TEST(OpaqueCover, OnlyWhatSetsItsPixelsWhateverLayUnderThemCovers) {
   struct Case {
     const char* what;
     DrawCommand command;
-    PixelBox covered;
+    std::vector<PixelBox> covered;
   };
   const Case cases[] = {
-      {"an opaque picture on the grid", texture(photo, whole, size, at), {20, 50, 60, 80}},
-      {"copied", texture(photo, whole, size, at, 1, copy), {20, 50, 60, 80}},
-      {"tinted", texture(photo, whole, size, at, 1, copy, {100, 200, 50}), {20, 50, 60, 80}},
+      {"an opaque picture on the grid", texture(photo, whole, size, at), {{20, 50, 60, 80}}},
+      {"copied", texture(photo, whole, size, at, 1, copy), {{20, 50, 60, 80}}},
+      {"tinted", texture(photo, whole, size, at, 1, copy, {100, 200, 50}), {{20, 50, 60, 80}}},
       {"scaled: only pixels filtered from whole source pixels, a texel inside its edges",
-       texture(photo, whole, Size(40, 30), at), {22, 22, 98, 78}},
-      {"cut off by the target", texture(photo, whole, size, AffineTransform::translation(-5, 20)), {0, 50, 30, 80}},
+       texture(photo, whole, Size(40, 30), at), {{22, 22, 98, 78}}},
+      {"cut off by the target", texture(photo, whole, size, AffineTransform::translation(-5, 20)), {{0, 50, 30, 80}}},
       {"a figure with clear parts", texture(figure, whole, size, at), {}},
+      {"a figure's body on the grid", texture(body, Rect(0, 0, 100, 100), Size(50, 50), low), {{40, 30, 110, 100}}},
+      {"part of it", texture(body, Rect(50, 0, 50, 100), Size(25, 50), low), {{20, 30, 60, 100}}},
+      {"scaled", texture(body, Rect(0, 0, 100, 100), Size(75, 55), low), {{51, 23, 154, 98}}},
+      {"a faded body", texture(body, Rect(0, 0, 100, 100), Size(50, 50), low, 0.5f), {}},
       {"faded", texture(photo, whole, size, at, 0.99f), {}},
       {"added", texture(photo, whole, size, at, 1, add), {}},
       {"turned", texture(photo, whole, size, at * AffineTransform::rotationDegrees(10)), {}},
       {"its source past the texture", texture(photo, Rect(-1, 0, 41, 30), size, at), {}},
-      {"an opaque colour", fill(Rect(0, 0, 10.2f, 5), at, {1, 2, 3, 255}), {20, 70, 40, 80}},
+      {"an opaque colour", fill(Rect(0, 0, 10.2f, 5), at, {1, 2, 3, 255}), {{20, 70, 40, 80}}},
       {"a see-through colour", fill(Rect(0, 0, 10, 5), at, {1, 2, 3, 254}), {}},
       {"a faded colour", fill(Rect(0, 0, 10, 5), at, {1, 2, 3, 255}, 0.5f), {}},
   };
