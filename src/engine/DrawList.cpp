@@ -29,15 +29,24 @@ void _draw(Renderer& renderer, const DrawCommand& c) {
 }  // namespace
 
 void DrawList::replay(Renderer& renderer) const {
-  for (const DrawCommand& c : _commands) _draw(renderer, c);
+  replayRows(renderer, {}, 0, 0);
 }
 
 void DrawList::replayRows(Renderer& renderer, const std::vector<PixelBox>& reaches, int rowBegin, int rowEnd) const {
-  for (size_t i = 0; i < _commands.size(); ++i) {
+  auto skipped = [&](size_t i) {
     const DrawCommand& c = _commands[i];
     const bool drawing = c.kind == DrawCommand::Kind::Texture || c.kind == DrawCommand::Kind::Fill;
-    if (drawing && i < reaches.size() && (reaches[i].empty() || reaches[i].y1 <= rowBegin || reaches[i].y0 >= rowEnd))
+    return drawing && i < reaches.size() && (reaches[i].empty() || reaches[i].y1 <= rowBegin || reaches[i].y0 >= rowEnd);
+  };
+  for (size_t i = 0; i < _commands.size(); ++i) {
+    const DrawCommand& c = _commands[i];
+    if (skipped(i)) continue;
+    // A clear and the image drawn right over it, in one pass when the renderer can.
+    if (c.kind == DrawCommand::Kind::Clear && i + 1 < _commands.size() && !skipped(i + 1) &&
+        renderer.clearThenDraw(c.color, _commands[i + 1])) {
+      ++i;
       continue;
+    }
     _draw(renderer, c);
   }
 }

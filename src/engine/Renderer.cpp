@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/FadeCopy.h"
 #include "engine/TurnedScaler.h"
 #include "engine/UprightScaler.h"
 
@@ -397,6 +398,42 @@ Renderer::~Renderer() {
 
 float Renderer::heightInPoints() const { return _target.getPixelsHigh() / _ppp; }
 
+namespace {
+
+uint32_t _clearWord(Color4B color) {
+  const uint32_t a = color.a;
+  auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (pm(color.r) << 16) | (pm(color.g) << 8) | pm(color.b);
+}
+
+// Where a drawing copies an opaque texture to, unscaled at whole pixels, as drawTexture's copying path
+// takes it: the target box and the source's first pixel. False for any other drawing.
+bool _opaqueCopy(const DrawCommand& c, const _Mat& device, _Box& to, const uint32_t*& from) {
+  const Texture* t = c.texture.get();
+  if (c.kind != DrawCommand::Kind::Texture || !t || !t->isOpaque() || !(c.tint == Color3B::white()) ||
+      compositeOpFor(c.blend) != CompositeOp::Over || !(c.opacity > 0))
+    return false;
+  const double sx = c.rect.origin.x, sy = c.rect.origin.y, sw = c.rect.size.width, sh = c.rect.size.height;
+  if (!(sw > 0 && sh > 0 && c.size.width > 0 && c.size.height > 0)) return false;
+  const int x0 = static_cast<int>(std::floor(sx + 1e-6)), y0 = static_cast<int>(std::floor(sy + 1e-6));
+  const int x1 = static_cast<int>(std::ceil(sx + sw - 1e-6)), y1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
+  const PixelBox& painted = t->paintedBounds();
+  if (x0 < 0 || y0 < 0 || x1 > t->getPixelsWide() || y1 > t->getPixelsHigh() || painted.x0 > x0 ||
+      painted.y0 > y0 || painted.x1 < x1 || painted.y1 < y1)
+    return false;
+  const double wp = c.size.width, hp = c.size.height;
+  const _Mat m = device * _Mat::from(c.nodeToWorld) * _Mat{wp / sw, 0, 0, -hp / sh, (x0 - sx) * wp / sw, hp - (y0 - sy) * hp / sh};
+  if (!(_near(m.a, 1, 1e-4) && _near(m.d, 1, 1e-4) && _near(m.b, 0, 1e-4) && _near(m.c, 0, 1e-4) &&
+        _nearInteger(m.tx) && _nearInteger(m.ty)))
+    return false;
+  const int dx = static_cast<int>(std::lround(m.tx)), dy = static_cast<int>(std::lround(m.ty));
+  to = {dx, dy, dx + (x1 - x0), dy + (y1 - y0)};
+  from = t->data() + static_cast<size_t>(y0) * t->getPixelsWide() + x0;
+  return true;
+}
+
+}  // namespace
+
 void Renderer::clear(Color4B color) {
   if (_impl->recording) {
     DrawCommand c;
@@ -405,9 +442,7 @@ void Renderer::clear(Color4B color) {
     _impl->recording->add(std::move(c));
     return;
   }
-  const uint32_t a = color.a;
-  auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-  const uint32_t word = (a << 24) | (pm(color.r) << 16) | (pm(color.g) << 8) | pm(color.b);
+  const uint32_t word = _clearWord(color);
   const size_t w = static_cast<size_t>(_target.getPixelsWide());
   uint32_t* p = _target.pixelsToPaint();
   if (_impl->limits.empty()) {
@@ -419,6 +454,46 @@ void Renderer::clear(Color4B color) {
     for (int y = b.y0; y < b.y1; ++y) std::fill(p + w * y + b.x0, p + w * y + b.x1, word);
     _impl->changed(_target, b);
   }
+}
+
+bool Renderer::clearThenDraw(Color4B color, const DrawCommand& next) {
+  Impl& s = *_impl;
+  _Box to;
+  const uint32_t* from = nullptr;
+  if (s.recording || !s.dst || !_opaqueCopy(next, s.device, to, from)) return false;
+  const uint32_t word = _clearWord(color);
+  const uint8_t alpha = _maskAlpha(std::min(next.opacity, 1.0f));
+  const size_t w = static_cast<size_t>(_target.getPixelsWide());
+  const size_t sourceWide = static_cast<size_t>(next.texture->getPixelsWide());
+  uint32_t* p = _target.pixelsToPaint();
+  // As the clear and the drawing would: the clear over the band or each damage box, whatever the clips;
+  // the image within the clip too.
+  const _Box drawn = to.intersect(s.visible());
+  auto fill = [&](const _Box& b) {
+    for (int y = b.y0; y < b.y1; ++y) std::fill(p + w * y + b.x0, p + w * y + std::max(b.x0, b.x1), word);
+  };
+  auto piece = [&](const _Box& b) {
+    const _Box d = b.intersect(drawn);
+    if (d.empty()) return fill(b);
+    fill({b.x0, b.y0, b.x1, d.y0});
+    fill({b.x0, d.y1, b.x1, b.y1});
+    fill({b.x0, d.y0, d.x0, d.y1});
+    fill({d.x1, d.y0, b.x1, d.y1});
+    for (int y = d.y0; y < d.y1; ++y)
+      fadeOverColor(from + sourceWide * (y - to.y0) + (d.x0 - to.x0), p + w * y + d.x0, d.x1 - d.x0, alpha, word);
+  };
+  if (s.limits.empty()) {
+    piece(s.full);
+    if (!s.band) _target.filled(word == 0);
+    if (!drawn.empty()) s.changed(_target, drawn);
+    return true;
+  }
+  for (const _Box& b : s.limits) {
+    piece(b);
+    s.changed(_target, b);
+  }
+  if (!drawn.empty()) s.changed(_target, drawn);
+  return true;
 }
 
 void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Size sizePoints,

@@ -51,6 +51,10 @@ class Renderer {
   float heightInPoints() const;
 
   void clear(Color4B color);
+  // The same, and `next` drawn over the clear in the same pass when it is an opaque image copied upright
+  // at whole pixels at any opacity (a fading background): its pixels are written once. False, and
+  // nothing done, otherwise.
+  bool clearThenDraw(Color4B color, const DrawCommand& next);
   // Draws the rectangle `sourcePixels` of the texture (x, y from the texture's top-left, in pixels) as
   // a quad of `sizePoints` placed by `nodeToWorld` (its bottom-left at the node's origin), with an
   // opacity 0..1 and a colour tint (white: none), under the blend function.

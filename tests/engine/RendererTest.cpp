@@ -286,6 +286,76 @@ TEST(Renderer, AnOpaqueImageIsCopiedWithThePixelsItWouldBlendTo) {
   std::remove(file.c_str());
 }
 
+TEST(Renderer, AClearAndAnOpaqueImageOverItInOnePassGiveTheirPixels) {
+  auto image = pattern(7, 5);
+  image->findOpaque();
+  auto see = pattern(7, 5);  // the same pixels, not known opaque
+  struct Case {
+    Color4B clear;
+    float opacity;
+    Vec2 at;
+    Rect source{0, 0, 7, 5};
+    std::vector<PixelBox> limits;
+    int rowBegin = 0, rowEnd = 12;
+    bool clipped = false;
+    const Texture* texture = nullptr;
+    Color3B tint = Color3B::white();
+    float scale = 1;
+    bool onePass = true;
+  };
+  const Color4B black{0, 0, 0, 255}, clear{0, 0, 0, 0}, haze{200, 100, 50, 128};
+  const Case cases[] = {
+      {black, 0.9f, {3, 2}},
+      {clear, 0.35f, {-2, 4}},
+      {haze, 0.6f, {12, 9}},
+      {black, 1, {4, 4}},
+      {haze, 0.002f, {3, 2}},
+      {black, 0.5f, {2, 1}, Rect(2, 1, 4, 3)},
+      {haze, 0.7f, {1, 2}, Rect(0, 0, 7, 5), {{1, 1, 6, 5}, {4, 3, 12, 9}}},
+      {black, 0.7f, {1, 2}, Rect(0, 0, 7, 5), {}, 3, 9},
+      {clear, 0.7f, {5, 3}, Rect(0, 0, 7, 5), {{0, 2, 16, 7}}, 4, 12},
+      {black, 0.4f, {2, 3}, Rect(0, 0, 7, 5), {}, 0, 12, true},
+      {black, 0.4f, {2, 3}, Rect(0, 0, 7, 5), {}, 0, 12, false, see.get(), Color3B::white(), 1, false},
+      {black, 0.4f, {2, 3}, Rect(0, 0, 7, 5), {}, 0, 12, false, nullptr, Color3B{200, 120, 40}, 1, false},
+      {black, 0.4f, {2, 3}, Rect(0, 0, 7, 5), {}, 0, 12, false, nullptr, Color3B::white(), 1.5f, false},
+      {black, 0.4f, {2.5f, 3}, Rect(0, 0, 7, 5), {}, 0, 12, false, nullptr, Color3B::white(), 1, false},
+  };
+  std::mt19937 rng(5);
+  for (const Case& c : cases) {
+    const Texture& t = c.texture ? *c.texture : *image;
+    DrawList list;
+    {
+      auto scratch = Texture::create(1, 1);
+      Renderer recorder(*scratch, 1);
+      recorder.recordInto(&list);
+      recorder.clear(c.clear);
+      recorder.drawTexture(t, c.source, c.source.size * c.scale,
+                           AffineTransform::translation(c.at.x, c.at.y), c.opacity, c.tint, kNormal);
+    }
+    // Over whatever the frames before left, so that a pixel left out shows.
+    auto apart = Texture::create(16, 12), together = Texture::create(16, 12);
+    for (int i = 0; i < 16 * 12; ++i) apart->data()[i] = together->data()[i] = static_cast<uint32_t>(rng());
+    const uint32_t before = together->data()[0];
+    Renderer ra(*apart, 1, c.rowBegin, c.rowEnd), rb(*together, 1, c.rowBegin, c.rowEnd);
+    for (Renderer* r : {&ra, &rb}) {
+      if (!c.limits.empty()) r->limitTo(c.limits);
+      if (c.clipped) r->pushClip(Rect(3, 2, 8, 6));
+    }
+    ra.clear(c.clear);
+    ra.drawTexture(t, c.source, c.source.size * c.scale, AffineTransform::translation(c.at.x, c.at.y), c.opacity,
+                   c.tint, kNormal);
+    const size_t index = &c - cases;
+    ASSERT_EQ(rb.clearThenDraw(c.clear, list.commands()[1]), c.onePass) << "case " << index;
+    if (!c.onePass) {
+      EXPECT_EQ(together->data()[0], before) << "case " << index << ": nothing done";
+      list.replay(rb);
+    }
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x)
+        ASSERT_EQ(apart->data()[y * 16 + x], together->data()[y * 16 + x]) << x << "," << y << " case " << index;
+  }
+}
+
 // A canvas with two strokes drawn into it knows their bounds; drawn under any bounded operator and
 // transform it must give exactly the pixels that the same canvas, known painted everywhere, gives.
 TEST(Renderer, ACanvasDrawnByItsPaintedBoundsGivesThePixelsOfTheWholeCanvas) {
