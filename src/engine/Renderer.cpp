@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -68,7 +69,8 @@ _Box _roundedBox(double x0, double y0, double x1, double y1) {
 
 // Smaller drawings (particles) move every frame, and filtering them costs less than keeping them.
 constexpr int64_t MIN_CACHED_PIXELS = 128 * 128;
-// Rows of a kept layer filled at a time: a large figure's 64 rows stay within a core's own cache.
+// Rows of a kept layer filled and composited at a time: a large figure's 64 rows stay within a core's own
+// cache.
 constexpr int FILL_ROWS = 64;
 
 bool _near(double v, double target, double eps) { return std::fabs(v - target) < eps; }
@@ -220,41 +222,46 @@ struct Renderer::Impl {
   // Filters the rows of the layer that this drawing may show and no one has filled yet: upright ones by
   // our own scaler when `upright` takes them, from the untransformed source. Only the rows within the
   // clip and the frame's damage: a large layer made in a frame that changed little, or mostly hidden, is
-  // filled over the frames that show the rest of it.
-  template <class MakeSource, class Upright>
-  void fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource, Upright&& upright) const {
+  // filled over the frames that show the rest of it. The rows go to `draw` a few at a time (target rows
+  // [y0, y1)), filled: the rows just filled are noted and composited while they are in the processor's
+  // cache, not read back from memory.
+  template <class MakeSource, class Upright, class Draw>
+  void fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource, Upright&& upright,
+                 Draw&& draw) const {
     const _Box shown = visible();
     const int r0 = std::max(area.y0, shown.y0) - area.y0, r1 = std::min(area.y1, shown.y1) - area.y0;
     _Image src, out;
-    for (int y = r0; y < r1;) {
-      if (layer.rowFilled[y]) {
-        ++y;
-        continue;
-      }
-      int end = y;
-      while (end < r1 && !layer.rowFilled[end]) layer.rowFilled[end++] = 1;
-      // A few rows at a time, each noted while it is still in the processor's cache.
-      for (int at = y; at < end; at += FILL_ROWS) {
-        const int to = std::min(end, at + FILL_ROWS);
-        uint32_t* rows = layer.pixels.get() + static_cast<size_t>(at) * layer.width;
-        if (!upright(area.x0, area.y0 + at, layer.width, to - at, rows, layer.width)) {
+    for (int rows = r0; rows < r1; rows += FILL_ROWS) {
+      const int rowsEnd = std::min(r1, rows + FILL_ROWS);
+      for (int y = rows; y < rowsEnd;) {
+        if (layer.rowFilled[y]) {
+          ++y;
+          continue;
+        }
+        int end = y;
+        while (end < rowsEnd && !layer.rowFilled[end]) layer.rowFilled[end++] = 1;
+        uint32_t* pixels = layer.pixels.get() + static_cast<size_t>(y) * layer.width;
+        if (!upright(area.x0, area.y0 + y, layer.width, end - y, pixels, layer.width)) {
           if (!src.p) {
             src = makeSource();
             out = _Image(pixman_image_create_bits(PIXMAN_a8r8g8b8, layer.width, layer.height, layer.pixels.get(),
                                                   layer.width * 4));
           }
-          pixman_image_composite32(PIXMAN_OP_SRC, src.p, nullptr, out.p, area.x0, area.y0 + at, 0, 0, 0, at,
-                                   layer.width, to - at);
+          pixman_image_composite32(PIXMAN_OP_SRC, src.p, nullptr, out.p, area.x0, area.y0 + y, 0, 0, 0, y,
+                                   layer.width, end - y);
         }
-        ScaleCache::rowsFilled(layer, at, to);
+        ScaleCache::rowsFilled(layer, y, end);
+        y = end;
       }
-      y = end;
+      draw(area.y0 + rows, area.y0 + rowsEnd);
     }
   }
 
-  // Composites the visible part of the layer untransformed; its opaque middle as a copy.
-  void drawLayer(const ScaleCache::Layer& layer, const _Box& area, pixman_op_t op, pixman_image_t* mask) const {
-    const _Box v = area.intersect(visible());
+  // Composites the visible part of the layer untransformed, within the target rows [y0, y1); its opaque
+  // middle as a copy.
+  void drawLayer(const ScaleCache::Layer& layer, const _Box& area, pixman_op_t op, pixman_image_t* mask,
+                 int y0 = std::numeric_limits<int>::min(), int y1 = std::numeric_limits<int>::max()) const {
+    const _Box v = area.intersect(visible()).intersect({area.x0, y0, area.x1, y1});
     if (v.empty()) return;
     const _Box opaque{area.x0 + layer.opaqueX0, area.y0 + layer.opaqueY0, area.x0 + layer.opaqueX1,
                       area.y0 + layer.opaqueY1};
@@ -648,10 +655,16 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       const bool mostlyShown = !shown.empty() && 2 * int64_t(shown.x1 - shown.x0) * (shown.y1 - shown.y0) >=
                                                      int64_t(area.x1 - area.x0) * (area.y1 - area.y0);
       if (auto layer = _impl->cache->use(key, texture, mostlyShown)) {
-        _impl->fillLayer(*layer, area, transformed, [&](int x0, int y0, int w, int h, uint32_t* out, int stride) {
-          return scaled(UprightScaler::Op::Src, 255, {x0, y0, x0 + w, y0 + h}, out, stride);
-        });
-        _impl->drawLayer(*layer, area, pop, mask.p);
+        if (layer->settled) {
+          _impl->drawLayer(*layer, area, pop, mask.p);
+        } else {
+          _impl->fillLayer(
+              *layer, area, transformed,
+              [&](int x0, int y0, int w, int h, uint32_t* out, int stride) {
+                return scaled(UprightScaler::Op::Src, 255, {x0, y0, x0 + w, y0 + h}, out, stride);
+              },
+              [&](int y0, int y1) { _impl->drawLayer(*layer, area, pop, mask.p, y0, y1); });
+        }
         _impl->changed(_target, area.intersect(_impl->visible()));
         return;
       }

@@ -527,16 +527,13 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
     const uint32_t bottomWeight = static_cast<uint32_t>(vy >> 9) & 0x7f;
     const bool hasTop = topRow >= 0 && topRow < source.height;
     const bool hasBottom = topRow + 1 >= 0 && topRow + 1 < source.height;
-    // The source columns this row reads; under OVER and ADD only those with a pixel that is not clear
-    // (figures stand in clear margins), since a transparent sample changes nothing there.
-    int first = cmin, last = cmax;
-    if (op != Op::Src) {
-      first = cmax + 1, last = cmin - 1;
-      if (hasTop) span(topRow, first, last);
-      if (hasBottom && bottomWeight) span(topRow + 1, first, last);
-      if (first > last) continue;
-    } else if (!hasTop && !hasBottom) {
-      std::fill(row.out, row.out + width, 0u);
+    // The source columns this row reads, only those with a pixel that is not clear (figures stand in
+    // clear margins): a transparent sample changes nothing under OVER and ADD, and SRC writes it clear.
+    int first = cmax + 1, last = cmin - 1;
+    if (hasTop) span(topRow, first, last);
+    if (hasBottom && bottomWeight) span(topRow + 1, first, last);
+    if (first > last) {
+      if (op == Op::Src) std::fill(row.out, row.out + width, 0u);
       continue;
     }
     const uint32_t* top = hasTop ? source.pixels + topRow * source.stride : nullptr;
@@ -548,8 +545,7 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
     const int lo = first - cmin + 2, hi = last - cmin + 2;  // slots
 
     // Destination columns whose pair (slot, slot + 1) meets [lo, hi].
-    row.from = 0, row.to = width;
-    if (op != Op::Src) {
+    {
       auto before = [&](int i) { return rising ? slot[i] < lo - 1 : slot[i] > hi; };
       auto within = [&](int i) { return rising ? slot[i] <= hi : slot[i] >= lo - 1; };
       int a = 0, b = width;
@@ -564,8 +560,12 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
         if (within(mid)) a = mid + 1; else b = mid;
       }
       row.to = a;
-      if (row.from >= row.to) continue;
     }
+    if (op == Op::Src) {
+      std::fill(row.out, row.out + row.from, 0u);
+      std::fill(row.out + row.to, row.out + width, 0u);
+    }
+    if (row.from >= row.to) continue;
 
     // Slots written before and outside this row's are cleared, then this row's interpolated.
     auto clearSlots = [&](int from, int to) {
