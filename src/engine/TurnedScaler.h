@@ -4,8 +4,7 @@
 // inverse as the compositor maps it, stepped a pixel at a time, the same 7-bit weights and truncation,
 // transparent outside the source, and the same rounded multiplies in the blend.
 //
-// It visits only the pixels whose samples reach the source, and skips those whose four samples are
-// clear: a turned sprite's box is mostly corners and margins.
+// It visits only the pixels whose samples reach the source: a turned sprite's box is mostly corners.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +27,8 @@ class TurnedScaler {
     bool opaque = false;   // alpha taken as opaque whatever the pixels hold (x8r8g8b8)
   };
 
+  // Best: eight pixels a step in 512-bit vectors where the processor has them (Widest), else four in
+  // 128-bit ones (Narrow; Wide means Narrow here); all give the plain kernel's pixels.
   explicit TurnedScaler(UprightScaler::Kernel kernel = UprightScaler::Kernel::Best);
 
   // Whether draw() takes it: an affine inverse (the compositor's 3 x 3 matrix), Over or Add, a small
@@ -41,7 +42,7 @@ class TurnedScaler {
             uint32_t* out, ptrdiff_t outStride, Op op, uint8_t opacity);
 
  private:
-  bool _vector;
+  UprightScaler::Kernel _kernel;  // Plain, Narrow or Widest
   // The source with a transparent pixel all round, so that every sample that can reach it is a load.
   std::vector<uint32_t> _padded;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/PixelBlend.h"
+#include "engine/PixelBlendWide.h"
 
 #if defined(__x86_64__) && defined(__SSE2__)
 #define SALON_UPRIGHT_X86 1
@@ -203,28 +204,11 @@ void _rowNarrow(const Row& r) {
 
 #define SALON_AVX2 __attribute__((target("avx2")))
 
-SALON_AVX2 __m256i _mul256(__m256i x16, __m256i m16) {
-  return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(x16, m16), _mm256_set1_epi16(0x80)),
-                            _mm256_set1_epi16(0x101));
-}
-
-SALON_AVX2 __m256i _alphas256(__m256i x16) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x16, 0xff), 0xff);
-}
-
-SALON_AVX2 __m256i _blend256(__m256i s, __m256i d, Op op) {
+SALON_AVX2_INLINE __m256i _blend256(__m256i s, __m256i d, Op op) {
   if (op == Op::Src) return s;
-  if (op == Op::Add) return _mm256_adds_epu8(s, d);
+  if (op == Op::Add) return pixelblend::add256(s, d);
   // Eight opaque samples (a figure's middle, in long runs) are copied.
-  const uint32_t opaque = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(s, _mm256_set1_epi32(-1))));
-  if ((opaque & 0x88888888u) == 0x88888888u) return s;
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i ff = _mm256_set1_epi16(0xff);
-  const __m256i lo =
-      _mul256(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(_alphas256(_mm256_unpacklo_epi8(s, zero)), ff));
-  const __m256i hi =
-      _mul256(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(_alphas256(_mm256_unpackhi_epi8(s, zero)), ff));
-  return _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi));
+  return pixelblend::opaque256(s) ? s : pixelblend::over256(s, d);
 }
 
 SALON_AVX2 __m256i _load256(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
@@ -237,10 +221,7 @@ SALON_AVX2 __m256i _load2x128(const void* low, const void* high) {
 // inlined: a call per eight pixels, its vectors passed through memory, cost the kernels a fifth.
 template <Op OP>
 __attribute__((always_inline)) SALON_AVX2 inline void _put256(uint32_t* d, int left, __m256i s, bool faded, __m256i mask) {
-  if (faded) {
-    const __m256i zero = _mm256_setzero_si256();
-    s = _mm256_packus_epi16(_mul256(_mm256_unpacklo_epi8(s, zero), mask), _mul256(_mm256_unpackhi_epi8(s, zero), mask));
-  }
+  if (faded) s = pixelblend::fade256(s, mask);
   if (left >= 8) {
     _store256(d, _blend256(s, _load256(d), OP));
     return;

@@ -143,23 +143,28 @@ TEST(TurnedScaler, GivesTheCompositorsPixelsBitForBitWholeInBandsAndWithinDamage
 }
 
 TEST(TurnedScaler, ThePlainKernelGivesTheVectorKernelsPixels) {
-  // Random affine maps, both operators and opacities, onto a busy target.
+  // Random affine maps, both operators and opacities, onto a busy target; rows of every length, so that
+  // the eight-pixel kernel's last group is masked at every count.
   const auto src = image(29, 23, 7);
   const TurnedScaler::Source from{src->data(), 29, 23, 29};
-  std::mt19937 rng(11);
-  TurnedScaler plain(UprightScaler::Kernel::Plain), vector;
-  auto coefficient = [&] { return static_cast<int32_t>(rng() % 200000) - 100000; };
-  for (int round = 0; round < 300; ++round) {
-    const int32_t inverse[3][3] = {{coefficient(), coefficient(), static_cast<int32_t>(rng() % (40 << 16)) - (10 << 16)},
-                                   {coefficient(), coefficient(), static_cast<int32_t>(rng() % (40 << 16)) - (10 << 16)},
-                                   {0, 0, 0x10000}};
-    const auto op = rng() % 2 ? TurnedScaler::Op::Over : TurnedScaler::Op::Add;
-    const uint8_t opacity = rng() % 3 ? 255 : rng() % 256;
-    const int x0 = rng() % 40, y0 = rng() % 40, w = 1 + rng() % 90, h = 1 + rng() % 70;
-    auto a = background(), b = background();
-    ASSERT_TRUE(plain.draw(from, inverse, x0, y0, w, h, a->data() + 3 * W + 5, W, op, opacity));
-    ASSERT_TRUE(vector.draw(from, inverse, x0, y0, w, h, b->data() + 3 * W + 5, W, op, opacity));
-    EXPECT_TRUE(samePixels(*b, *a)) << "round " << round;
+  TurnedScaler plain(UprightScaler::Kernel::Plain);
+  for (auto kernel : {UprightScaler::Kernel::Narrow, UprightScaler::Kernel::Widest}) {
+    if (!UprightScaler::available(kernel)) continue;
+    TurnedScaler vector(kernel);
+    std::mt19937 rng(11);
+    auto coefficient = [&] { return static_cast<int32_t>(rng() % 200000) - 100000; };
+    for (int round = 0; round < 300; ++round) {
+      const int32_t inverse[3][3] = {{coefficient(), coefficient(), static_cast<int32_t>(rng() % (40 << 16)) - (10 << 16)},
+                                     {coefficient(), coefficient(), static_cast<int32_t>(rng() % (40 << 16)) - (10 << 16)},
+                                     {0, 0, 0x10000}};
+      const auto op = rng() % 2 ? TurnedScaler::Op::Over : TurnedScaler::Op::Add;
+      const uint8_t opacity = rng() % 3 ? 255 : rng() % 256;
+      const int x0 = rng() % 40, y0 = rng() % 40, w = 1 + rng() % 90, h = 1 + rng() % 70;
+      auto a = background(), b = background();
+      ASSERT_TRUE(plain.draw(from, inverse, x0, y0, w, h, a->data() + 3 * W + 5, W, op, opacity));
+      ASSERT_TRUE(vector.draw(from, inverse, x0, y0, w, h, b->data() + 3 * W + 5, W, op, opacity));
+      EXPECT_TRUE(samePixels(*b, *a)) << "kernel " << int(kernel) << ", round " << round;
+    }
   }
 }
 
