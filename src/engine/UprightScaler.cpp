@@ -561,6 +561,14 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
     const int s0 = slot[row.from], s1 = slot[std::min(end, width) - 1];
     row.pairFrom = std::min(s0, s1);
     row.pairTo = std::max({s0, s1, end > width ? rightPair : 0}) + 1;
+#if SALON_UPRIGHT_X86
+    // The next row's pixels are fetched while this one is drawn: rows lie a frame's width apart, too
+    // far for the processor to guess, and a frame is far larger than its caches. About a third of
+    // the time of a large draw.
+    if (r + 1 < height)
+      for (int i = row.from; i < row.to + 15; i += 16)
+        _mm_prefetch(reinterpret_cast<const char*>(row.out + outStride + i), _MM_HINT_T0);
+#endif
     switch (kernel) {
 #if SALON_UPRIGHT_X86
       case Kernel::Widest:
