@@ -288,28 +288,47 @@ SALON_AVX2 void _rowWide(const Row& r) {
 
 #define SALON_AVX512 __attribute__((target("avx2,avx512f,avx512bw")))
 
-// Eight pixels a step, straight from the vertical row: the sixteen slots they read are two registers,
-// and one permute a register of four pixels puts each channel's left and right side by side. No
-// pairing pass, and no load a pixel.
+// Eight pixels straight from the vertical row: the sixteen slots they read are two registers, and one
+// permute a register of four pixels puts each channel's left and right side by side. No pairing
+// pass, and no load a pixel.
+__attribute__((always_inline)) SALON_AVX512 inline __m256i _filterWidest(const Row& r, int g) {
+  const uint16_t* window = r.vertical + 4 * r.windows[g];
+  const __m512i low = _mm512_loadu_si512(window), high = _mm512_loadu_si512(window + 32);
+  const uint16_t* lanes = r.lanes + 64 * g;
+  const uint32_t* weights = r.weightVectors + 32 * g;
+  // Pixels 0, 2, 4, 6 in the first, 1, 3, 5, 7 in the second, so that packing puts them in order.
+  const __m512i even = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(lanes), high);
+  const __m512i odd = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(lanes + 32), high);
+  // Shifted and narrowed under full masks: the unmasked forms' undefined filler trips the compiler's warnings.
+  const __m512i s0 = _mm512_maskz_srli_epi32(0xffff, _mm512_madd_epi16(even, _mm512_loadu_si512(weights)), 14);
+  const __m512i s1 = _mm512_maskz_srli_epi32(0xffff, _mm512_madd_epi16(odd, _mm512_loadu_si512(weights + 16)), 14);
+  return _mm512_maskz_cvtepi16_epi8(0xffffffff, _mm512_packs_epi32(s0, s1));
+}
+
+// Sixteen pixels a step, two groups of eight, blended together; the row's last few masked. The group
+// past the row's last is padding that weighs nothing.
 template <Op OP>
 SALON_AVX512 void _horizontalWidest(const Row& r) {
-  const __m256i mask = _mm256_set1_epi16(static_cast<int16_t>(r.opacity));
+  const __m512i mask = _mm512_set1_epi16(static_cast<int16_t>(r.opacity));
   const bool faded = r.opacity < 255;
   const int width = r.to;
-  for (int i = r.from; i < width; i += 8) {
+  for (int i = r.from; i < width; i += 16) {
     const int g = i >> 3;
-    const uint16_t* window = r.vertical + 4 * r.windows[g];
-    const __m512i low = _mm512_loadu_si512(window), high = _mm512_loadu_si512(window + 32);
-    const uint16_t* lanes = r.lanes + 64 * g;
-    const uint32_t* weights = r.weightVectors + 32 * g;
-    // Pixels 0, 2, 4, 6 in the first, 1, 3, 5, 7 in the second, so that packing puts them in order.
-    const __m512i even = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(lanes), high);
-    const __m512i odd = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(lanes + 32), high);
-    // Shifted and narrowed under full masks: the unmasked forms' undefined filler trips the compiler's warnings.
-    const __m512i s0 = _mm512_maskz_srli_epi32(0xffff, _mm512_madd_epi16(even, _mm512_loadu_si512(weights)), 14);
-    const __m512i s1 = _mm512_maskz_srli_epi32(0xffff, _mm512_madd_epi16(odd, _mm512_loadu_si512(weights + 16)), 14);
-    const __m256i s = _mm512_maskz_cvtepi16_epi8(0xffffffff, _mm512_packs_epi32(s0, s1));
-    _put256<OP>(r.out + i, width - i, s, faded, mask);
+    __m512i s = _mm512_maskz_inserti64x4(0xff, _mm512_castsi256_si512(_filterWidest(r, g)), _filterWidest(r, g + 1), 1);
+    if (faded) s = pixelblend::fade512(s, mask);
+    const __mmask16 m = width - i >= 16 ? 0xffff : static_cast<__mmask16>((1u << (width - i)) - 1);
+    uint32_t* d = r.out + i;
+    if (OP == Op::Src) {
+      _mm512_mask_storeu_epi32(d, m, s);
+      continue;
+    }
+    // Sixteen opaque samples (a figure's middle, in long runs) are copied.
+    if (OP == Op::Over && pixelblend::opaque512(s)) {
+      _mm512_mask_storeu_epi32(d, m, s);
+      continue;
+    }
+    const __m512i under = _mm512_maskz_loadu_epi32(m, d);
+    _mm512_mask_storeu_epi32(d, m, OP == Op::Add ? _mm512_adds_epu8(s, under) : pixelblend::over512(s, under));
   }
 }
 
@@ -442,9 +461,11 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
   }
   if (kernel == Kernel::Widest) {
     // Pixel 2k of a group in the first register's lane k, pixel 2k + 1 in the second's; each channel c
-    // as its left and right slot's lanes, side by side. Padding pixels weigh nothing.
-    _lanes.resize(static_cast<size_t>(padded) * 8);
-    _weightVectors.resize(static_cast<size_t>(padded) * 4);
+    // as its left and right slot's lanes, side by side. Padding pixels weigh nothing, and one more
+    // group of them lets the kernel take two groups a step.
+    _windows.push_back(rightPair);
+    _lanes.assign(static_cast<size_t>(padded + 8) * 8, 0);
+    _weightVectors.assign(static_cast<size_t>(padded + 8) * 4, 0);
     for (int i = 0; i < padded; ++i) {
       const int g = i / 8, j = i % 8;
       const int at = 8 * g + (j % 2) * 4 + j / 2;  // in pixels of four lanes
