@@ -17,6 +17,7 @@
 #include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
 #include "engine/ScaleCache.h"
+#include "engine/ShownFrame.h"
 #include "platform/Platform.h"
 
 namespace app {
@@ -88,6 +89,13 @@ engine::PixelBox drawInto(engine::Texture& texture, bool shown) {
   }
   if (shown && _observer) _observer(list, texture);
   if (damage) _damage.keep(std::move(list), texture, ppp);
+  if (shown) {
+    if (damage) {
+      engine::ShownFrame::set(&_damage.last(), texture);
+    } else {
+      engine::ShownFrame::clear();
+    }
+  }
   return changed;
 }
 }  // namespace

@@ -36,6 +36,8 @@ class FrameDamage {
   Plan plan(const DrawList& list, const Texture& target, float pixelsPerPoint) const;
   // Keeps the frame just drawn into the target (after drawing) as the one the next frame is compared to.
   void keep(DrawList list, const Texture& target, float pixelsPerPoint);
+  // The list kept last (empty when none is).
+  const DrawList& last() const { return _last; }
   // The next frame is drawn whole.
   void forget();
 

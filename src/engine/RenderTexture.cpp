@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/PixelReserve.h"
+#include "engine/ShownFrame.h"
 
 namespace engine {
 
@@ -65,9 +66,24 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
   begin();
 }
 
+void RenderTexture::beginCapture() {
+  if (_drawing) return;
+  begin();
+  _captured.clear();
+  _renderer->recordInto(&_captured);
+  _capturing = true;
+}
+
 void RenderTexture::end() {
   if (!_drawing) return;
   _drawing = false;
+  if (_capturing) {
+    _capturing = false;
+    _renderer->recordInto(nullptr);
+    if (!ShownFrame::drawFrom(_captured, *_texture, _renderer->pixelsPerPoint(), _layers.get()))
+      _captured.replay(*_renderer);
+    _captured.clear();
+  }
   Renderer::popCurrent();
   _renderer->useCache(nullptr);
   _layers.reset();

@@ -25,6 +25,9 @@ class RenderTexture : public Node {
   static void keepOneReady(float widthPoints, float heightPoints);
 
   void begin();
+  // begin() for a capture of what the shown frame began with (the scene under its menu): the capture
+  // starts from that frame's pixels when it can (engine/ShownFrame); the pixels are the same.
+  void beginCapture();
   void beginWithClear(float r, float g, float b, float a);
   void end();
   void clear(float r, float g, float b, float a);
@@ -47,6 +50,8 @@ class RenderTexture : public Node {
   SpritePtr _sprite;
   std::unique_ptr<Renderer> _renderer;
   std::unique_ptr<ScaleCache> _layers;  // while drawing
+  DrawList _captured;                   // while capturing
+  bool _capturing = false;
   bool _drawing = false;
 };
 

@@ -328,7 +328,7 @@ void MenuLayer::doScreenshot() {
   auto node = screenshotLayer.lock();
   if (!node) return;
   auto picture = engine::RenderTexture::create(__G__canvasSize.width, __G__canvasSize.height);
-  picture->begin();
+  picture->beginCapture();
   node->visit();
   picture->end();
   showPopup([picture](PopupDismissFunc dismiss) { return config_popup::createSaveImage(picture, dismiss); });
