@@ -151,11 +151,11 @@ void _answer(const std::string& fullPath, bool ok, const Utils::PhotoCallback& c
 void Utils::saveToPhotosAlbum(const std::string& fullPath, PhotoCallback callback) {
   auto& writer = engine::ImageWriter::getInstance();
   if (writer.busy()) {
-    // The picture may still be being written: it is copied once whole, on the game thread.
+    // The picture may still be being written: it is copied once whole, behind the game too (a few
+    // milliseconds of file copying), and the answer is told on the game thread.
     writer.then([fullPath, callback = std::move(callback)] {
-      CallbackQueue::getInstance().post([fullPath, callback] {
-        _answer(fullPath, PhotoAlbum::save(fullPath).has_value(), callback);
-      });
+      const bool ok = PhotoAlbum::save(fullPath).has_value();
+      CallbackQueue::getInstance().post([fullPath, ok, callback] { _answer(fullPath, ok, callback); });
     });
     return;
   }

@@ -1,4 +1,9 @@
 #include "PlatformFixture.h"
+
+#include <thread>
+
+#include "engine/ImageWriter.h"
+#include "engine/Texture.h"
 #include "platform/Utils.h"
 
 using platform::Utils;
@@ -24,6 +29,33 @@ TEST_F(PhotoAlbumTest, EverySaveIsANewCopyInThePicturesFolder) {
   EXPECT_EQ(readFile(second), "second look");
   // The trace names the image the game handed over, as on failure.
   EXPECT_EQ(tracedOf("photo"), (std::vector<std::string>{shot + "\tsaved", shot + "\tsaved"}));
+}
+
+// The save popup hands the photo over while it is still being written behind the game: the album gets
+// the whole file, copied behind the game too, and the answer comes on the game thread at a frame after.
+TEST_F(PhotoAlbumTest, APhotoStillBeingWrittenIsCopiedWholeOnceWrittenAndAnsweredOnTheGameThread) {
+  auto& writer = engine::ImageWriter::getInstance();
+  writer.setBackground(true);
+  auto picture = engine::Texture::create(900, 700);
+  for (int i = 0; i < 900 * 700; ++i) picture->data()[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  const std::string shot = engine::FileUtils::getInstance().getWritablePath() + "screenshot.jpg";
+  ASSERT_TRUE(writer.write(picture, shot, engine::ImageFormat::JPEG));
+  std::vector<std::string> events;
+  std::thread::id answeredOn;
+  Utils::sharedUtils()->saveToPhotosAlbum(shot, [&](const std::string& event) {
+    events.push_back(event);
+    answeredOn = std::this_thread::get_id();
+  });
+  writer.wait();
+  EXPECT_TRUE(events.empty()) << "the answer comes at a frame";
+  nextFrame();
+  writer.setBackground(false);
+  EXPECT_EQ(events, std::vector<std::string>{"saveToPhotosAlbumSuccess"});
+  EXPECT_EQ(answeredOn, std::this_thread::get_id());
+  const std::string written = readFile(shot);
+  EXPECT_GT(written.size(), 1000u);
+  EXPECT_EQ(readFile(path("pictures/screenshot-1.jpg")), written);
+  EXPECT_EQ(tracedOf("photo"), std::vector<std::string>{shot + "\tsaved"});
 }
 
 TEST_F(PhotoAlbumTest, MissingImageFailsWithAnotherEvent) {
