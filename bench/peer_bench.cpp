@@ -339,7 +339,8 @@ Damaged damagedMs(const Recorded& frame, const engine::Texture& whole) {
       renderer.useCache(&cache);
       if (!plan.whole) renderer.limitTo(plan.boxes);
       engine::DrawList uncovered;
-      const bool cut = engine::OpaqueCover::cut(frame.list, frame.ppp, frame.width, frame.height, uncovered);
+      const bool cut = engine::OpaqueCover::cut(frame.list, frame.ppp, frame.width, frame.height, uncovered,
+                                                plan.whole ? nullptr : &plan.boxes);
       (cut ? uncovered : frame.list).replay(renderer);
     });
     if (i > 0) times.push_back(ms);

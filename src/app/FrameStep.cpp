@@ -76,8 +76,9 @@ engine::PixelBox drawInto(engine::Texture& texture, bool shown) {
     // What later opaque drawings hide is not drawn; the list kept for the damage is the whole one.
     engine::DrawList uncovered;
     const engine::DrawList& drawn =
-        engine::OpaqueCover::cut(list, ppp, texture.getPixelsWide(), texture.getPixelsHigh(), uncovered) ? uncovered
-                                                                                                         : list;
+        engine::OpaqueCover::cut(list, ppp, texture.getPixelsWide(), texture.getPixelsHigh(), uncovered, limits)
+            ? uncovered
+            : list;
     if (_bands) {
       _bands->paint(drawn, texture, ppp, &_scaleCache, limits);
     } else {

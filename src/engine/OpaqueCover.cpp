@@ -160,10 +160,22 @@ std::vector<PixelBox> OpaqueCover::covers(const DrawCommand& c, float ppp, int t
   return boxes;
 }
 
-bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targetHigh, DrawList& out) {
+bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targetHigh, DrawList& out,
+                      const std::vector<PixelBox>* damage) {
   ppp = ppp > 0 ? ppp : 1;
   const auto& commands = list.commands();
-  const PixelBox all{0, 0, targetWide, targetHigh};
+  // Within damage, only what the damage holds counts: a drawing outside it stays whole (the renderer
+  // passes over it), and no piece is cut for pixels that are not drawn.
+  PixelBox all{0, 0, targetWide, targetHigh};
+  if (damage) {
+    PixelBox bound;
+    for (const PixelBox& d : *damage)
+      if (!d.empty())
+        bound = bound.empty() ? d
+                              : PixelBox{std::min(bound.x0, d.x0), std::min(bound.y0, d.y0), std::max(bound.x1, d.x1),
+                                         std::max(bound.y1, d.y1)};
+    all = _intersect(all, bound);
+  }
   // The clip each command is drawn under, nested as the renderer nests them.
   std::vector<PixelBox> clips(commands.size(), all);
   std::vector<PixelBox> stack;

@@ -14,9 +14,10 @@ namespace engine {
 
 class OpaqueCover {
  public:
-  // Puts into `out` the list drawn without what is hidden, for a target of that size; false (and `out`
-  // left alone) when nothing in `list` is hidden.
-  static bool cut(const DrawList& list, float pixelsPerPoint, int targetWide, int targetHigh, DrawList& out);
+  // Puts into `out` the list drawn without what is hidden, for a target of that size, drawn whole or only
+  // within `damage`; false (and `out` left alone) when nothing in `list` is hidden there.
+  static bool cut(const DrawList& list, float pixelsPerPoint, int targetWide, int targetHigh, DrawList& out,
+                  const std::vector<PixelBox>* damage = nullptr);
   // The boxes of pixels that the drawing sets whatever lay under them, before clips: the whole drawing of
   // an opaque image or colour, the opaque boxes of a figure; none when it may let all of what lies under
   // it through.

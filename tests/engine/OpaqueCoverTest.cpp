@@ -189,8 +189,8 @@ TEST(OpaqueCover, FramesDrawnWithoutWhatIsHiddenAreBitForBitTheWholeFrames) {
         for (int again = 0; again < 4; ++again) {
           auto plain = testpx::filled(W, H, argb(255, 1, 2, 3)), cut = testpx::filled(W, H, argb(255, 1, 2, 3));
           DrawList uncovered;
-          const bool any = OpaqueCover::cut(list, PPP, W, H, uncovered);
           const std::vector<PixelBox>* damage = way.limited ? &boxes : nullptr;
+          const bool any = OpaqueCover::cut(list, PPP, W, H, uncovered, damage);
           draw(list, *plain, plainCache, way.threads > 1 ? &bands : nullptr, damage);
           draw(any ? uncovered : list, *cut, cutCache, way.threads > 1 ? &bands : nullptr, damage);
           const bool same = std::memcmp(plain->data(), cut->data(), size_t(W) * H * 4) == 0;
@@ -281,4 +281,11 @@ TEST(OpaqueCover, AHiddenDrawingIsLeftOutAndAHalfHiddenOneDrawnAroundWhatHidesIt
   under.add(texture(whole, Rect(0, 0, w, h), Size(w / PPP, h / PPP), AffineTransform::identity()));
   ASSERT_TRUE(OpaqueCover::cut(under, PPP, w, h, cut));
   EXPECT_EQ(cut.commands().size(), 1u) << "a photo over the whole target hides the clear too";
+
+  // Within damage only what it holds counts: away from the photo nothing is hidden; within the photo
+  // the clear and the large figure are, and the small one, outside the damage, stays as it is.
+  const std::vector<PixelBox> corner{{250, 0, 320, 40}}, middle{{100, 100, 120, 120}, {140, 90, 150, 100}};
+  EXPECT_FALSE(OpaqueCover::cut(list, PPP, w, h, cut, &corner));
+  ASSERT_TRUE(OpaqueCover::cut(list, PPP, w, h, cut, &middle));
+  EXPECT_EQ(cut.commands(), std::vector<DrawCommand>(list.commands().begin() + 2, list.commands().end()));
 }
