@@ -151,6 +151,8 @@ struct Renderer::Impl {
   int rowsBegin = 0, rowsEnd = 0;
   // What the frame draws over every band: the whole target, or the damage's bounds.
   _Box frameDrawn{};
+  // The pixels in the frame's damage boxes, over every band (the whole target's when not limited).
+  int64_t frameDamaged = 0;
   ScaleCache* cache = nullptr;
   bool band = false;
   // The only pixels drawn (a frame's damage), when not empty; `damage` is their region.
@@ -336,9 +338,11 @@ void Renderer::limitTo(const std::vector<PixelBox>& boxes) {
   s.limits.clear();
   _Box reach{0, 0, 0, 0};
   s.frameDrawn = {0, 0, 0, 0};
+  s.frameDamaged = 0;
   for (const PixelBox& b : boxes) {
     const _Box whole = _Box{b.x0, b.y0, b.x1, b.y1}.intersect(s.target);
     s.frameDrawn = s.frameDrawn.join(whole);
+    if (!whole.empty()) s.frameDamaged += int64_t(whole.x1 - whole.x0) * (whole.y1 - whole.y0);
     const _Box box = whole.intersect(band);
     if (box.empty()) continue;
     reach = reach.join(box);
@@ -649,11 +653,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       key.x0 = area.x0, key.y0 = area.y0, key.x1 = area.x1, key.y1 = area.y1;
       key.tint = tint;
       // A new layer only for a drawing the frame shows at least half of, in every band alike: one that
-      // changed little or lies mostly hidden is drawn as it is.
-      const _Box shown = area.intersect(_impl->frameDrawn)
-                             .intersect(_impl->clips.empty() ? _impl->target : _impl->clips.back());
-      const bool mostlyShown = !shown.empty() && 2 * int64_t(shown.x1 - shown.x0) * (shown.y1 - shown.y0) >=
-                                                     int64_t(area.x1 - area.x0) * (area.y1 - area.y0);
+      // changed little or lies mostly hidden is drawn as it is. In a frame that changed little, the half
+      // is of what the damage spans, the clip aside, so long as the drawing shows in its clip: a figure
+      // drawn in pieces around what hides it is kept in a cheap frame, or it would be filtered afresh
+      // in every one.
+      const _Box spanned = area.intersect(_impl->frameDrawn);
+      const _Box clip = _impl->clips.empty() ? _impl->target : _impl->clips.back();
+      const bool littleChanged = !_impl->limits.empty() &&
+                                 8 * _impl->frameDamaged <= int64_t(_impl->target.x1) * _impl->target.y1;
+      const _Box shown = littleChanged ? spanned : spanned.intersect(clip);
+      const bool mostlyShown = !spanned.intersect(clip).empty() &&
+                               2 * int64_t(shown.x1 - shown.x0) * (shown.y1 - shown.y0) >=
+                                   int64_t(area.x1 - area.x0) * (area.y1 - area.y0);
       if (auto layer = _impl->cache->use(key, texture, mostlyShown)) {
         if (layer->settled) {
           _impl->drawLayer(*layer, area, pop, mask.p);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "Pixels.h"
 #include "engine/BandPainter.h"
@@ -64,6 +65,38 @@ TexturePtr uncached(const Images& im, int frame) {
   Renderer r(*t, PPP);
   drawFrame(r, im, frame);
   return t;
+}
+
+// A frame drawn within its damage (none: whole), and the layers the cache holds after it (and of them,
+// the settled ones, which a copy shares; -1: not checked).
+struct DamagedFrame {
+  std::vector<PixelBox> damage;
+  size_t layers;
+  int settled = -1;
+};
+
+// Draws each frame through one cache over the pixels of the whole frame, within its damage: every
+// frame must come out whole, with the layers given.
+void checkFrames(const std::function<void(Renderer&)>& draw, const std::vector<DamagedFrame>& frames) {
+  auto whole = Texture::create(W, H);
+  {
+    Renderer r(*whole, PPP);
+    draw(r);
+  }
+  ScaleCache cache;
+  for (size_t frame = 0; frame < frames.size(); ++frame) {
+    const DamagedFrame& f = frames[frame];
+    auto t = Texture::create(W, H);
+    std::copy(whole->data(), whole->data() + W * H, t->data());
+    Renderer r(*t, PPP);
+    r.useCache(&cache);
+    if (!f.damage.empty()) r.limitTo(f.damage);
+    draw(r);
+    cache.endFrame();
+    EXPECT_TRUE(samePixels(*t, *whole)) << "frame " << frame;
+    EXPECT_EQ(cache.layers(), f.layers) << "frame " << frame;
+    if (f.settled >= 0) EXPECT_EQ(ScaleCache(cache).layers(), size_t(f.settled)) << "frame " << frame;
+  }
 }
 
 }  // namespace
@@ -233,36 +266,36 @@ TEST(ScaleCache, ALayerIsMadeForWhatAFrameShowsMostOfAndFilledOverTheFramesThatS
     r.drawTexture(*im.sprite, Rect(0, 0, 50, 45), Size(150, 110), AffineTransform::translation(5.5f, 3.25f), 1,
                   Color3B::white(), BlendFunc::alphaPremultiplied());
   };
-  auto whole = Texture::create(W, H);
-  {
-    Renderer r(*whole, PPP);
-    draw(r);
-  }
-  ScaleCache cache;
-  const struct {
-    std::vector<PixelBox> damage;  // none: a whole frame
-    size_t layers, settled;
-  } frames[] = {
-      {{}, 0, 0},
-      {{}, 0, 0},
-      {{{0, 100, W, 110}}, 0, 0},  // a few of its rows changed: drawn as it is
-      {{{0, 0, W, 140}}, 1, 0},    // most of it: a layer, filled in those rows
-      {{{40, 140, 60, H}}, 1, 1},  // the rest of its rows: whole
+  // Only a settled layer is shared with a copy.
+  checkFrames(draw, {
+                        {{}, 0, 0},
+                        {{}, 0, 0},
+                        {{{0, 100, W, 110}}, 0, 0},  // a few of its rows changed: drawn as it is
+                        {{{0, 0, W, 140}}, 1, 0},    // most of it: a layer, filled in those rows
+                        {{{40, 140, 60, H}}, 1, 1},  // the rest of its rows: whole
+                    });
+}
+
+TEST(ScaleCache, AFigureDrawnInPiecesIsKeptInAFrameThatChangedLittle) {
+  const Images im;
+  // The figure of pixels (11, 13) to (311, 233), drawn in three clipped pieces, as around what hides
+  // its middle: no piece shows half of it.
+  auto draw = [&](Renderer& r) {
+    r.clear({10, 20, 30, 255});
+    for (const Rect& piece : {Rect(0, 0, 55, 120), Rect(55, 0, 50, 120), Rect(105, 0, 55, 120)}) {
+      r.pushClip(piece);
+      r.drawTexture(*im.sprite, Rect(0, 0, 50, 45), Size(150, 110), AffineTransform::translation(5.5f, 3.25f), 1,
+                    Color3B::white(), BlendFunc::alphaPremultiplied());
+      r.popClip();
+    }
   };
-  for (const auto& f : frames) {
-    auto t = Texture::create(W, H);
-    std::copy(whole->data(), whole->data() + W * H, t->data());
-    Renderer r(*t, PPP);
-    r.useCache(&cache);
-    if (!f.damage.empty()) r.limitTo(f.damage);
-    draw(r);
-    cache.endFrame();
-    const size_t frame = &f - frames;
-    EXPECT_TRUE(samePixels(*t, *whole)) << "frame " << frame;
-    EXPECT_EQ(cache.layers(), f.layers) << "frame " << frame;
-    // Only a settled layer is shared with a copy.
-    EXPECT_EQ(ScaleCache(cache).layers(), f.settled) << "frame " << frame;
-  }
+  checkFrames(draw, {
+                        {{}, 0},
+                        {{}, 0},
+                        {{}, 0},                                          // a whole frame shows it piece by piece
+                        {{{0, 0, W, 140}}, 0},                            // so does a frame that changed a lot
+                        {{{12, 14, 20, 22}, {300, 220, 310, 232}}, 1},  // a little damage spanning most of it
+                    });
 }
 
 TEST(ScaleCache, FiguresThatComeToRestTogetherAreKeptOverAFewFramesDrawnTheSameMeanwhile) {
