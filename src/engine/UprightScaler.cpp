@@ -433,57 +433,64 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
   // reads a transparent pair.
   const int padded = (width + 7) & ~7;
   const int rightPair = n + 2;
-  _slot.resize(padded);
-  _weights.resize(padded);
-  for (int i = 0; i < padded; ++i) {
-    if (i >= width) {
-      _slot[i] = rightPair;
-      _weights[i] = 0;
-      continue;
-    }
-    const int64_t vx = vx0 + int64_t(inverse.scaleX) * i;
-    const int64_t left = vx >> 16;
-    const uint32_t right = static_cast<uint32_t>(vx >> 9) & 0x7f;
-    _slot[i] = left < cmin - 1 ? 0 : left > cmax ? rightPair : static_cast<int>(left - cmin + 2);
-    _weights[i] = (128 - right) | right << 16;
-  }
-  // The widest kernel reads each group of eight from sixteen slots: not for shrinks that spread a
-  // group wider; those go to the wide kernel.
-  Kernel kernel = _kernel;
-  if (kernel == Kernel::Widest) {
-    _windows.resize(padded / 8);
-    for (int g = 0; g < padded / 8 && kernel == Kernel::Widest; ++g) {
-      const int last = std::min(width, 8 * g + 8) - 1;
-      const int low = std::min(_slot[8 * g], _slot[last]), high = std::max(_slot[8 * g], _slot[last]) + 1;
-      if (high - low >= 16) kernel = Kernel::Wide;
-      _windows[g] = low;
-    }
-  }
-  if (kernel == Kernel::Widest) {
-    // Pixel 2k of a group in the first register's lane k, pixel 2k + 1 in the second's; each channel c
-    // as its left and right slot's lanes, side by side. Padding pixels weigh nothing, and one more
-    // group of them lets the kernel take two groups a step.
-    _windows.push_back(rightPair);
-    _lanes.assign(static_cast<size_t>(padded + 8) * 8, 0);
-    _weightVectors.assign(static_cast<size_t>(padded + 8) * 4, 0);
+  // The column tables hold for every draw of the same columns: a layer filled a few rows at a time,
+  // or a frame drawn in bands, builds them once.
+  const Columns columns{inverse.scaleX, inverse.offsetX, x0, width, source.width};
+  Kernel& kernel = _columnsKernel;
+  if (!(columns == _columns)) {
+    _columns = columns;
+    _slot.resize(padded);
+    _weights.resize(padded);
     for (int i = 0; i < padded; ++i) {
-      const int g = i / 8, j = i % 8;
-      const int at = 8 * g + (j % 2) * 4 + j / 2;  // in pixels of four lanes
-      const int from = i < width ? 4 * (_slot[i] - _windows[g]) : 0;
-      for (int c = 0; c < 4; ++c) {
-        _lanes[8 * at + 2 * c] = static_cast<uint16_t>(from + c);
-        _lanes[8 * at + 2 * c + 1] = static_cast<uint16_t>(i < width ? from + 4 + c : 0);
+      if (i >= width) {
+        _slot[i] = rightPair;
+        _weights[i] = 0;
+        continue;
       }
-      std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
+      const int64_t vx = vx0 + int64_t(inverse.scaleX) * i;
+      const int64_t left = vx >> 16;
+      const uint32_t right = static_cast<uint32_t>(vx >> 9) & 0x7f;
+      _slot[i] = left < cmin - 1 ? 0 : left > cmax ? rightPair : static_cast<int>(left - cmin + 2);
+      _weights[i] = (128 - right) | right << 16;
     }
-  } else if (kernel != Kernel::Plain) {
-    // Each column's weight pair repeated over a pixel's four channels; in groups of eight for the wide
-    // kernel, which takes columns j and j + 4 together.
-    _weightVectors.resize(static_cast<size_t>(padded) * 4);
-    for (int i = 0; i < padded; ++i) {
-      const int g = i & ~7, j = i & 7;
-      const int at = kernel == Kernel::Wide ? g + (j < 4 ? 2 * j : 2 * (j - 4) + 1) : i;
-      std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
+    // The widest kernel reads each group of eight from sixteen slots: not for shrinks that spread a
+    // group wider; those go to the wide kernel.
+    kernel = _kernel;
+    if (kernel == Kernel::Widest) {
+      _windows.resize(padded / 8);
+      for (int g = 0; g < padded / 8 && kernel == Kernel::Widest; ++g) {
+        const int last = std::min(width, 8 * g + 8) - 1;
+        const int low = std::min(_slot[8 * g], _slot[last]), high = std::max(_slot[8 * g], _slot[last]) + 1;
+        if (high - low >= 16) kernel = Kernel::Wide;
+        _windows[g] = low;
+      }
+    }
+    if (kernel == Kernel::Widest) {
+      // Pixel 2k of a group in the first register's lane k, pixel 2k + 1 in the second's; each
+      // channel c as its left and right slot's lanes, side by side. Padding pixels weigh nothing, and
+      // one more group of them lets the kernel take two groups a step.
+      _windows.push_back(rightPair);
+      _lanes.assign(static_cast<size_t>(padded + 8) * 8, 0);
+      _weightVectors.assign(static_cast<size_t>(padded + 8) * 4, 0);
+      for (int i = 0; i < padded; ++i) {
+        const int g = i / 8, j = i % 8;
+        const int at = 8 * g + (j % 2) * 4 + j / 2;  // in pixels of four lanes
+        const int from = i < width ? 4 * (_slot[i] - _windows[g]) : 0;
+        for (int c = 0; c < 4; ++c) {
+          _lanes[8 * at + 2 * c] = static_cast<uint16_t>(from + c);
+          _lanes[8 * at + 2 * c + 1] = static_cast<uint16_t>(i < width ? from + 4 + c : 0);
+        }
+        std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
+      }
+    } else if (kernel != Kernel::Plain) {
+      // Each column's weight pair repeated over a pixel's four channels; in groups of eight for the
+      // wide kernel, which takes columns j and j + 4 together.
+      _weightVectors.resize(static_cast<size_t>(padded) * 4);
+      for (int i = 0; i < padded; ++i) {
+        const int g = i & ~7, j = i & 7;
+        const int at = kernel == Kernel::Wide ? g + (j < 4 ? 2 * j : 2 * (j - 4) + 1) : i;
+        std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
+      }
     }
   }
   // Past the right pair, room for a window of sixteen slots.

@@ -56,6 +56,14 @@ class UprightScaler {
 
  private:
   Kernel _kernel;
+  // What the column tables below were built for, and the kernel they suit.
+  struct Columns {
+    int32_t scaleX = 0, offsetX = 0;
+    int x0 = 0, width = 0, sourceWidth = 0;
+    bool operator==(const Columns&) const = default;
+  };
+  Columns _columns;
+  Kernel _columnsKernel = Kernel::Plain;
   // Per destination column, padded to a multiple of eight: the slot of its left source column in the
   // vertical row (the right one is the next slot), its weights (left | right << 16), and those weights
   // laid out as the vector kernel reads them.

@@ -224,6 +224,44 @@ TEST(UprightScaler, EveryKernelGivesThePlainKernelsPixels) {
   }
 }
 
+TEST(UprightScaler, DrawsOfTheSameColumnsShareTablesAndOtherColumnsGetTheirOwn) {
+  // One scaler draws in bands of rows (the same columns), then with each thing the columns depend on
+  // changed in turn; every draw must give what a fresh scaler gives.
+  const auto src = pattern(37, 29, false, 5);
+  struct Step {
+    const char* name;
+    int32_t scaleX, offsetX;
+    int x0, width, sourceWidth;
+  };
+  const Step steps[] = {
+      {"first", 0x9000, 0x18000, 3, 61, 37},
+      {"again", 0x9000, 0x18000, 3, 61, 37},
+      {"another scale", 0x9400, 0x18000, 3, 61, 37},
+      {"another offset", 0x9400, 0x1a000, 3, 61, 37},
+      {"another start", 0x9400, 0x1a000, 4, 61, 37},
+      {"flipped", -0x9400, 0x2a0000, 4, 61, 37},
+      {"flipped, narrower", -0x9400, 0x2a0000, 4, 40, 37},  // its first source column moves
+      {"a narrower source", -0x9400, 0x2a0000, 4, 40, 12},
+  };
+  for (auto kernel : {UprightScaler::Kernel::Plain, UprightScaler::Kernel::Narrow, UprightScaler::Kernel::Wide,
+                      UprightScaler::Kernel::Widest}) {
+    if (!UprightScaler::available(kernel)) continue;
+    UprightScaler kept(kernel);
+    for (const Step& step : steps) {
+      const UprightScaler::Source from{src->data(), step.sourceWidth, 29, 37};
+      const UprightScaler::Inverse inverse{step.scaleX, step.offsetX, 0x8000, 0x4000};
+      auto a = background(), b = background();
+      for (int y = 0; y < 50; y += 7) {
+        const int h = std::min(7, 50 - y);
+        UprightScaler fresh(kernel);
+        fresh.draw(from, inverse, step.x0, y, step.width, h, a->data() + (y + 2) * W + 5, W, UprightScaler::Op::Over, 255);
+        kept.draw(from, inverse, step.x0, y, step.width, h, b->data() + (y + 2) * W + 5, W, UprightScaler::Op::Over, 255);
+      }
+      EXPECT_TRUE(samePixels(*b, *a)) << "kernel " << int(kernel) << ", " << step.name;
+    }
+  }
+}
+
 TEST(UprightScaler, TakesOnlyUprightMapsAndLeavesFarAwayOnesAlone) {
   const int32_t scaled[3][3] = {{0x8000, 0, 0x30000}, {0, -0x20000, 0x100000}, {0, 0, 0x10000}};
   const auto inverse = UprightScaler::upright(scaled);
