@@ -40,6 +40,8 @@ constexpr uint64_t BRIEF_SCENE_FRAMES = 120;
 // ahead when their worker shares the game's core: within the smallest device's frame goal.
 constexpr int64_t GIVE_WAY_FRAME_US = 1500;
 int64_t _unfinishedUs = 0;  // the updates and drawing since the last finished frame
+// Bytes of kept layers' memory written at a time in a frame's spare time: 16 pages, some 40 microseconds.
+constexpr size_t LAYER_WARM_SLICE = 64u << 10;
 
 // Draws the running scene into the texture; a shown frame, when damage is on, only what changed since
 // the last frame drawn into it. Returns the pixels that may have changed.
@@ -183,6 +185,12 @@ void finishFrame() {
   engine::DecodeAhead::getInstance().giveWay(spare);
   // What is left of it writes the pages of a capture kept ready.
   engine::PixelReserve::getInstance().warmFor(spare - watch.elapsedUs());
+  // Then those of the next new kept layers, up to a frame's worth, so that a figure's first layer is
+  // not filled into fresh pages.
+  const engine::Size frame = engine::Director::getInstance().getFrameSize();
+  const size_t frameBytes = static_cast<size_t>(std::max(0.0f, frame.width) * std::max(0.0f, frame.height)) * 4;
+  while (watch.elapsedUs() < spare && _scaleCache.prepare(frameBytes, LAYER_WARM_SLICE)) {
+  }
   if (_profile) _profile->alsoUpdated(watch.elapsedUs());
 }
 

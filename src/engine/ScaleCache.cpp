@@ -121,7 +121,7 @@ std::shared_ptr<ScaleCache::Layer> ScaleCache::use(const Key& key, const Texture
       _spareBytes -= _spares.front().capacity * 4;
       _spares.erase(_spares.begin());
     }
-    pixels = std::shared_ptr<uint32_t[]>(new uint32_t[count]);
+    pixels = _memory.take(count, capacity);
   }
   auto layer = std::make_shared<Layer>();
   layer->key = key;
@@ -212,8 +212,20 @@ void ScaleCache::clear() {
   _layers.clear();
   _seen.clear();
   _spares.clear();
+  _memory.warm(0, 0);
   _bytes = _spareBytes = 0;
   _madePixels = 0;
+}
+
+bool ScaleCache::prepare(size_t bytes, size_t slice) {
+  std::lock_guard lock(_mutex);
+  const size_t held = _bytes + _spareBytes;
+  return _memory.warm(held < _cap ? std::min(bytes, _cap - held) : 0, slice);
+}
+
+size_t ScaleCache::preparedBytes() const {
+  std::lock_guard lock(_mutex);
+  return _memory.warmedBytes();
 }
 
 size_t ScaleCache::bytes() const {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/LayerMemory.h"
 #include "engine/Math.h"
 #include "engine/Texture.h"
 
@@ -38,6 +39,11 @@ class ScaleCache {
   // Ends a frame: layers not drawn in it are let go, layers whole by now are settled.
   void endFrame();
   void clear();
+  // Between frames with time to spare: keeps up to `bytes` of memory written ahead for the next new
+  // layers, within the cap with the layers and spares, and writes up to `slice` more of it. Whether some is
+  // left to write.
+  bool prepare(size_t bytes, size_t slice);
+  size_t preparedBytes() const;
   // Bytes held by the layers, and by the buffers of layers let go lately; together within the cap.
   size_t bytes() const;
   size_t spareBytes() const;
@@ -111,6 +117,7 @@ class ScaleCache {
   std::vector<std::shared_ptr<Layer>> _layers;
   std::vector<Seen> _seen;
   std::vector<Spare> _spares;  // oldest first
+  LayerMemory _memory;
 };
 
 }  // namespace engine

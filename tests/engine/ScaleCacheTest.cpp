@@ -360,3 +360,27 @@ TEST(ScaleCache, ASettledCopyDrawsFromTheSettledLayersAndMakesNone) {
   EXPECT_EQ(cache.layers(), layers);
   EXPECT_EQ(cache.bytes(), bytes);
 }
+
+// Memory written ahead in frames with time to spare is where the next new layers go, within the cap
+// with the layers and spares; the frames are the same.
+TEST(ScaleCache, NewLayersAreMadeInMemoryPreparedAheadWithinTheCap) {
+  const Images im;
+  constexpr size_t CAP = 1u << 20;
+  ScaleCache cache(CAP);
+  while (cache.prepare(4 * CAP, 64u << 10)) {
+  }
+  EXPECT_EQ(cache.preparedBytes(), CAP) << "no more than the cap";
+  for (int frame = 0; frame < 3; ++frame) {
+    auto t = Texture::create(W, H);
+    Renderer r(*t, PPP);
+    r.useCache(&cache);
+    drawFrame(r, im, frame);
+    cache.endFrame();
+    EXPECT_TRUE(samePixels(*t, *uncached(im, frame))) << "frame " << frame;
+  }
+  ASSERT_GT(cache.layers(), 0u);
+  EXPECT_EQ(cache.preparedBytes() + cache.bytes(), CAP) << "the layers were cut from it";
+  while (cache.prepare(4 * CAP, 64u << 10)) {
+  }
+  EXPECT_EQ(cache.preparedBytes() + cache.bytes() + cache.spareBytes(), CAP);
+}
