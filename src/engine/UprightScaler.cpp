@@ -593,9 +593,18 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
     // The next row's pixels are fetched while this one is drawn: rows lie a frame's width apart, too
     // far for the processor to guess, and a frame is far larger than its caches. About a third of
     // the time of a large draw.
-    if (r + 1 < height)
+    if (r + 1 < height) {
       for (int i = row.from; i < row.to + 15; i += 16)
         _mm_prefetch(reinterpret_cast<const char*>(row.out + outStride + i), _MM_HINT_T0);
+      // So are the source rows the next row reads first: the rows are a figure's, drawn once a
+      // frame, and come from memory as often as not.
+      const int64_t next = (vy + inverse.scaleY) >> 16;
+      for (int64_t sourceRow : {next, next + 1}) {
+        if (sourceRow == topRow || sourceRow == topRow + 1 || sourceRow < 0 || sourceRow >= source.height) continue;
+        const uint32_t* p = source.pixels + sourceRow * source.stride + first;
+        for (int k = 0; k < last - first + 16; k += 16) _mm_prefetch(reinterpret_cast<const char*>(p + k), _MM_HINT_T0);
+      }
+    }
 #endif
     switch (kernel) {
 #if SALON_UPRIGHT_X86
