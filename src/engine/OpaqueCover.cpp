@@ -104,6 +104,16 @@ PixelBox _fillCover(const DrawCommand& c, const _Affine& device) {
   return {edge(std::min(xa, xb)), edge(std::min(ya, yb)), edge(std::max(xa, xb)), edge(std::max(ya, yb))};
 }
 
+// Whether the renderer may keep a filtered layer of the drawing from frame to frame: a drawing of fixed
+// pixels that is not copied 1:1. A drawing left out of a frame lets its layer go.
+bool _mayKeepLayer(const DrawCommand& c, float ppp) {
+  if (c.kind != DrawCommand::Kind::Texture || !c.texture || !c.texture->pixelsFixed()) return false;
+  const double sx = c.size.width * ppp / c.rect.size.width, sy = c.size.height * ppp / c.rect.size.height;
+  const AffineTransform& t = c.nodeToWorld;
+  auto one = [](double v) { return std::fabs(std::fabs(v) - 1) < 1e-3; };
+  return !(one(t.a * sx) && one(t.d * sy) && std::fabs(t.b) < 1e-6 && std::fabs(t.c) < 1e-6);
+}
+
 // What later opaque drawings cover: a few boxes, the largest kept.
 struct _Covers {
   std::vector<PixelBox> boxes;
@@ -119,16 +129,29 @@ struct _Covers {
                                    [](const PixelBox& p, const PixelBox& q) { return _area(p) < _area(q); }));
   }
 
-  // The parts of `reach` left uncovered, as disjoint boxes.
-  std::vector<PixelBox> outside(const PixelBox& reach) const {
+  // What of `reach` is drawn (within `damage`, if given; its pixel count in `shown`) and left
+  // uncovered, as disjoint boxes.
+  std::vector<PixelBox> outside(const PixelBox& reach, const std::vector<PixelBox>* damage, int64_t& shown) const {
     pixman_region32_t left;
-    pixman_region32_init_rect(&left, reach.x0, reach.y0, static_cast<unsigned>(reach.x1 - reach.x0),
-                              static_cast<unsigned>(reach.y1 - reach.y0));
+    auto box = [](pixman_region32_t* r, const PixelBox& b) {
+      pixman_region32_init_rect(r, b.x0, b.y0, static_cast<unsigned>(b.x1 - b.x0), static_cast<unsigned>(b.y1 - b.y0));
+    };
+    if (damage) {
+      pixman_region32_init(&left);
+      for (const PixelBox& d : *damage) {
+        const PixelBox b = _intersect(d, reach);
+        if (!b.empty())
+          pixman_region32_union_rect(&left, &left, b.x0, b.y0, static_cast<unsigned>(b.x1 - b.x0),
+                                     static_cast<unsigned>(b.y1 - b.y0));
+      }
+    } else {
+      box(&left, reach);
+    }
+    shown = _regionArea(&left);
     for (const PixelBox& b : boxes) {
       if (_intersect(b, reach).empty()) continue;
       pixman_region32_t cover;
-      pixman_region32_init_rect(&cover, b.x0, b.y0, static_cast<unsigned>(b.x1 - b.x0),
-                                static_cast<unsigned>(b.y1 - b.y0));
+      box(&cover, b);
       pixman_region32_subtract(&left, &left, &cover);
       pixman_region32_fini(&cover);
     }
@@ -138,6 +161,14 @@ struct _Covers {
     for (int i = 0; i < n; ++i) out.push_back({r[i].x1, r[i].y1, r[i].x2, r[i].y2});
     pixman_region32_fini(&left);
     return out;
+  }
+
+  static int64_t _regionArea(pixman_region32_t* region) {
+    int n = 0;
+    const pixman_box32_t* r = pixman_region32_rectangles(region, &n);
+    int64_t area = 0;
+    for (int i = 0; i < n; ++i) area += int64_t(r[i].x2 - r[i].x1) * (r[i].y2 - r[i].y1);
+    return area;
   }
 };
 
@@ -199,17 +230,26 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
     // A clear fills the whole target (or damage), whatever the clips.
     const PixelBox reach =
         drawing ? _intersect(Renderer::reach(c, ppp, targetWide, targetHigh), clips[i]) : all;
-    std::vector<PixelBox> left =
-        above.boxes.empty() || reach.empty() ? std::vector<PixelBox>{reach} : above.outside(reach);
-    int64_t kept = 0;
-    for (const PixelBox& b : left) kept += _area(b);
+    // What of it is drawn, and what of that no later drawing covers.
+    int64_t shown = _area(reach), kept = shown;
+    std::vector<PixelBox> left{reach};
+    const bool under = !reach.empty() && std::any_of(above.boxes.begin(), above.boxes.end(), [&](const PixelBox& b) {
+      return !_intersect(b, reach).empty();
+    });
+    if (under) {
+      left = above.outside(reach, damage, shown);
+      kept = 0;
+      for (const PixelBox& b : left) kept += _area(b);
+    }
     const int n = static_cast<int>(left.size());
     const bool tinted = c.kind == DrawCommand::Kind::Texture && !(c.tint == Color3B::white());
-    const bool worth = drawing && n <= MAX_PIECES && (n == 1 || !tinted) &&
-                       _area(reach) - kept >= MIN_SAVED_PER_PIECE * n;
-    if (kept == 0 && !reach.empty()) {
+    const bool worth = drawing && n <= MAX_PIECES && (n == 1 || !tinted) && shown - kept >= MIN_SAVED_PER_PIECE * n;
+    if (shown == 0) {
+      pieces[i] = {reach};
+    } else if (kept == 0 && !(damage && _mayKeepLayer(c, ppp))) {
+      // Hidden only within the damage, a drawing that may keep a layer is drawn on: its layer stays.
       cutAny = true;
-    } else if (worth && std::all_of(left.begin(), left.end(),
+    } else if (kept > 0 && worth && std::all_of(left.begin(), left.end(),
                                     [&](const PixelBox& b) { Rect w; return _clipFor(b, ppp, targetHigh, w); })) {
       pieces[i] = std::move(left);
       cutAny = true;
