@@ -128,8 +128,13 @@ void _addChangedRows(std::vector<PixelBox>& boxes, const _Item& last, const _Ite
   if (c.kind != DrawCommand::Kind::Texture || c.textureChanges == last.command->textureChanges) return;
   const Texture& t = *c.texture;
   const double sx = c.rect.origin.x, sy = c.rect.origin.y, sw = c.rect.size.width, sh = c.rect.size.height;
-  const int y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, t.getPixelsHigh());
-  const int y1 = std::clamp(static_cast<int>(std::ceil(sy + sh)), y0, t.getPixelsHigh());
+  // A rectangle too thin or too far off to cut into rows changes its whole reach.
+  if (!(sw >= 1e-3 && sh >= 1e-3 && std::fabs(sx) + std::fabs(sy) + sw + sh < 1e8 && c.size.width < 1e8 &&
+        c.size.height < 1e8))
+    return _add(boxes, next.reach);
+  // Within the texture's rows.
+  auto row = [&](double v) { return v > 0 ? static_cast<int>(std::min<double>(v, t.getPixelsHigh())) : 0; };
+  const int y0 = row(std::floor(sy)), y1 = std::max(y0, row(std::ceil(sy + sh)));
   const uint64_t since = last.command->textureChanges;
   std::vector<std::pair<int, int>> runs;
   for (int y = y0; y < y1; ++y) {

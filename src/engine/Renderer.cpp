@@ -425,7 +425,8 @@ bool _opaqueCopy(const DrawCommand& c, const _Mat& device, _Box& to, const uint3
       compositeOpFor(c.blend) != CompositeOp::Over || !(c.opacity > 0))
     return false;
   const double sx = c.rect.origin.x, sy = c.rect.origin.y, sw = c.rect.size.width, sh = c.rect.size.height;
-  if (!(sw > 0 && sh > 0 && c.size.width > 0 && c.size.height > 0)) return false;
+  if (!(sw > 0 && sh > 0 && c.size.width > 0 && c.size.height > 0) || !(std::fabs(sx) + std::fabs(sy) + sw + sh < 1e8))
+    return false;
   const int x0 = static_cast<int>(std::floor(sx + 1e-6)), y0 = static_cast<int>(std::floor(sy + 1e-6));
   const int x1 = static_cast<int>(std::ceil(sx + sw - 1e-6)), y1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
   const PixelBox& painted = t->paintedBounds();
