@@ -67,6 +67,16 @@ TexturePtr uncached(const Images& im, int frame) {
   return t;
 }
 
+// A whole frame drawn through the cache, which then ends its frame.
+TexturePtr cached(ScaleCache& cache, const Images& im, int frame) {
+  auto t = Texture::create(W, H);
+  Renderer r(*t, PPP);
+  r.useCache(&cache);
+  drawFrame(r, im, frame);
+  cache.endFrame();
+  return t;
+}
+
 // A frame drawn within its damage (none: whole), and the layers the cache holds after it (and of them,
 // the settled ones, which a copy shares; -1: not checked).
 struct DamagedFrame {
@@ -151,12 +161,7 @@ TEST(ScaleCache, KeepsNothingPastItsCapOrOfPixelsThatMayChange) {
   const Images im;
   ScaleCache small(200 * 1024);  // the background's layer alone is 300 KB
   for (int frame = 0; frame < 4; ++frame) {
-    auto t = Texture::create(W, H);
-    Renderer r(*t, PPP);
-    r.useCache(&small);
-    drawFrame(r, im, frame);
-    small.endFrame();
-    EXPECT_TRUE(samePixels(*t, *uncached(im, frame))) << "frame " << frame;
+    EXPECT_TRUE(samePixels(*cached(small, im, frame), *uncached(im, frame))) << "frame " << frame;
     EXPECT_LE(small.bytes() + small.spareBytes(), 200u * 1024);
   }
   EXPECT_GT(small.layers(), 0u);
@@ -190,14 +195,8 @@ TEST(ScaleCache, ALayerThatOnlyOneBandFilledIsNeverShownWhole) {
     drawFrame(band, im, frame);
     cache.endFrame();
   }
-  for (int frame = 4; frame < 9; ++frame) {
-    auto t = Texture::create(W, H);
-    Renderer r(*t, PPP);
-    r.useCache(&cache);
-    drawFrame(r, im, frame);
-    cache.endFrame();
-    EXPECT_TRUE(samePixels(*t, *uncached(im, frame))) << "frame " << frame;
-  }
+  for (int frame = 4; frame < 9; ++frame)
+    EXPECT_TRUE(samePixels(*cached(cache, im, frame), *uncached(im, frame))) << "frame " << frame;
   EXPECT_EQ(cache.layers(), 5u);
 }
 
@@ -370,14 +369,8 @@ TEST(ScaleCache, NewLayersAreMadeInMemoryPreparedAheadWithinTheCap) {
   while (cache.prepare(4 * CAP, 64u << 10)) {
   }
   EXPECT_EQ(cache.preparedBytes(), CAP) << "no more than the cap";
-  for (int frame = 0; frame < 3; ++frame) {
-    auto t = Texture::create(W, H);
-    Renderer r(*t, PPP);
-    r.useCache(&cache);
-    drawFrame(r, im, frame);
-    cache.endFrame();
-    EXPECT_TRUE(samePixels(*t, *uncached(im, frame))) << "frame " << frame;
-  }
+  for (int frame = 0; frame < 3; ++frame)
+    EXPECT_TRUE(samePixels(*cached(cache, im, frame), *uncached(im, frame))) << "frame " << frame;
   ASSERT_GT(cache.layers(), 0u);
   EXPECT_EQ(cache.preparedBytes() + cache.bytes(), CAP) << "the layers were cut from it";
   while (cache.prepare(4 * CAP, 64u << 10)) {
