@@ -104,16 +104,6 @@ PixelBox _fillCover(const DrawCommand& c, const _Affine& device) {
   return {edge(std::min(xa, xb)), edge(std::min(ya, yb)), edge(std::max(xa, xb)), edge(std::max(ya, yb))};
 }
 
-// Whether the renderer may keep a filtered layer of the drawing from frame to frame: a drawing of fixed
-// pixels that is not copied 1:1. A drawing left out of a frame lets its layer go.
-bool _mayKeepLayer(const DrawCommand& c, float ppp) {
-  if (c.kind != DrawCommand::Kind::Texture || !c.texture || !c.texture->pixelsFixed()) return false;
-  const double sx = c.size.width * ppp / c.rect.size.width, sy = c.size.height * ppp / c.rect.size.height;
-  const AffineTransform& t = c.nodeToWorld;
-  auto one = [](double v) { return std::fabs(std::fabs(v) - 1) < 1e-3; };
-  return !(one(t.a * sx) && one(t.d * sy) && std::fabs(t.b) < 1e-6 && std::fabs(t.c) < 1e-6);
-}
-
 // What later opaque drawings cover: a few boxes, the largest kept.
 struct _Covers {
   std::vector<PixelBox> boxes;
@@ -129,29 +119,16 @@ struct _Covers {
                                    [](const PixelBox& p, const PixelBox& q) { return _area(p) < _area(q); }));
   }
 
-  // What of `reach` is drawn (within `damage`, if given; its pixel count in `shown`) and left
-  // uncovered, as disjoint boxes.
-  std::vector<PixelBox> outside(const PixelBox& reach, const std::vector<PixelBox>* damage, int64_t& shown) const {
+  // The parts of `reach` left uncovered, as disjoint boxes.
+  std::vector<PixelBox> outside(const PixelBox& reach) const {
     pixman_region32_t left;
-    auto box = [](pixman_region32_t* r, const PixelBox& b) {
-      pixman_region32_init_rect(r, b.x0, b.y0, static_cast<unsigned>(b.x1 - b.x0), static_cast<unsigned>(b.y1 - b.y0));
-    };
-    if (damage) {
-      pixman_region32_init(&left);
-      for (const PixelBox& d : *damage) {
-        const PixelBox b = _intersect(d, reach);
-        if (!b.empty())
-          pixman_region32_union_rect(&left, &left, b.x0, b.y0, static_cast<unsigned>(b.x1 - b.x0),
-                                     static_cast<unsigned>(b.y1 - b.y0));
-      }
-    } else {
-      box(&left, reach);
-    }
-    shown = _regionArea(&left);
+    pixman_region32_init_rect(&left, reach.x0, reach.y0, static_cast<unsigned>(reach.x1 - reach.x0),
+                              static_cast<unsigned>(reach.y1 - reach.y0));
     for (const PixelBox& b : boxes) {
       if (_intersect(b, reach).empty()) continue;
       pixman_region32_t cover;
-      box(&cover, b);
+      pixman_region32_init_rect(&cover, b.x0, b.y0, static_cast<unsigned>(b.x1 - b.x0),
+                                static_cast<unsigned>(b.y1 - b.y0));
       pixman_region32_subtract(&left, &left, &cover);
       pixman_region32_fini(&cover);
     }
@@ -161,14 +138,6 @@ struct _Covers {
     for (int i = 0; i < n; ++i) out.push_back({r[i].x1, r[i].y1, r[i].x2, r[i].y2});
     pixman_region32_fini(&left);
     return out;
-  }
-
-  static int64_t _regionArea(pixman_region32_t* region) {
-    int n = 0;
-    const pixman_box32_t* r = pixman_region32_rectangles(region, &n);
-    int64_t area = 0;
-    for (int i = 0; i < n; ++i) area += int64_t(r[i].x2 - r[i].x1) * (r[i].y2 - r[i].y1);
-    return area;
   }
 };
 
@@ -195,18 +164,7 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
                       const std::vector<PixelBox>* damage) {
   ppp = ppp > 0 ? ppp : 1;
   const auto& commands = list.commands();
-  // Within damage, only what the damage holds counts: a drawing outside it stays whole (the renderer
-  // passes over it), and no piece is cut for pixels that are not drawn.
-  PixelBox all{0, 0, targetWide, targetHigh};
-  if (damage) {
-    PixelBox bound;
-    for (const PixelBox& d : *damage)
-      if (!d.empty())
-        bound = bound.empty() ? d
-                              : PixelBox{std::min(bound.x0, d.x0), std::min(bound.y0, d.y0), std::max(bound.x1, d.x1),
-                                         std::max(bound.y1, d.y1)};
-    all = _intersect(all, bound);
-  }
+  const PixelBox all{0, 0, targetWide, targetHigh};
   // The clip each command is drawn under, nested as the renderer nests them.
   std::vector<PixelBox> clips(commands.size(), all);
   std::vector<PixelBox> stack;
@@ -230,26 +188,17 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
     // A clear fills the whole target (or damage), whatever the clips.
     const PixelBox reach =
         drawing ? _intersect(Renderer::reach(c, ppp, targetWide, targetHigh), clips[i]) : all;
-    // What of it is drawn, and what of that no later drawing covers.
-    int64_t shown = _area(reach), kept = shown;
-    std::vector<PixelBox> left{reach};
-    const bool under = !reach.empty() && std::any_of(above.boxes.begin(), above.boxes.end(), [&](const PixelBox& b) {
-      return !_intersect(b, reach).empty();
-    });
-    if (under) {
-      left = above.outside(reach, damage, shown);
-      kept = 0;
-      for (const PixelBox& b : left) kept += _area(b);
-    }
+    std::vector<PixelBox> left =
+        above.boxes.empty() || reach.empty() ? std::vector<PixelBox>{reach} : above.outside(reach);
+    int64_t kept = 0;
+    for (const PixelBox& b : left) kept += _area(b);
     const int n = static_cast<int>(left.size());
     const bool tinted = c.kind == DrawCommand::Kind::Texture && !(c.tint == Color3B::white());
-    const bool worth = drawing && n <= MAX_PIECES && (n == 1 || !tinted) && shown - kept >= MIN_SAVED_PER_PIECE * n;
-    if (shown == 0) {
-      pieces[i] = {reach};
-    } else if (kept == 0 && !(damage && _mayKeepLayer(c, ppp))) {
-      // Hidden only within the damage, a drawing that may keep a layer is drawn on: its layer stays.
+    const bool worth = drawing && n <= MAX_PIECES && (n == 1 || !tinted) &&
+                       _area(reach) - kept >= MIN_SAVED_PER_PIECE * n;
+    if (kept == 0 && !reach.empty()) {
       cutAny = true;
-    } else if (kept > 0 && worth && std::all_of(left.begin(), left.end(),
+    } else if (worth && std::all_of(left.begin(), left.end(),
                                     [&](const PixelBox& b) { Rect w; return _clipFor(b, ppp, targetHigh, w); })) {
       pieces[i] = std::move(left);
       cutAny = true;
@@ -269,10 +218,20 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
       out.add(c);
       continue;
     }
-    const std::vector<PixelBox>& p = pieces[i];
+    std::vector<PixelBox> p = pieces[i];
     if (p.size() == 1 && (!drawing || p[0] == _intersect(Renderer::reach(c, ppp, targetWide, targetHigh), clips[i]))) {
       out.add(c);
       continue;
+    }
+    if (damage && !p.empty()) {
+      // Within damage, the pieces it misses draw nothing. One is left all the same when it misses them
+      // all: the renderer goes on with a drawing outside the damage, so that the layer it keeps stays.
+      std::vector<PixelBox> met;
+      for (const PixelBox& b : p)
+        if (std::any_of(damage->begin(), damage->end(), [&](const PixelBox& d) { return !_intersect(b, d).empty(); }))
+          met.push_back(b);
+      if (met.empty()) met.push_back(p.front());
+      p = std::move(met);
     }
     for (const PixelBox& b : p) {
       DrawCommand clip;

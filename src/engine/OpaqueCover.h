@@ -15,7 +15,8 @@ namespace engine {
 class OpaqueCover {
  public:
   // Puts into `out` the list drawn without what is hidden, for a target of that size, drawn whole or only
-  // within `damage`; false (and `out` left alone) when nothing in `list` is hidden there.
+  // within `damage` (where pieces it misses are left out); false (and `out` left alone) when nothing in
+  // `list` is hidden.
   static bool cut(const DrawList& list, float pixelsPerPoint, int targetWide, int targetHigh, DrawList& out,
                   const std::vector<PixelBox>* damage = nullptr);
   // The boxes of pixels that the drawing sets whatever lay under them, before clips: the whole drawing of

@@ -210,7 +210,7 @@ TEST(OpaqueCover, FramesDrawnWithoutWhatIsHiddenAreBitForBitTheWholeFrames) {
     }
   }
   // The play must have hidden drawings whole and in part.
-  EXPECT_GT(cutLists, 150);
+  EXPECT_GT(cutLists, 200);
   EXPECT_GT(left, 50);
   EXPECT_GT(pieces, 20);
 }
@@ -282,15 +282,20 @@ TEST(OpaqueCover, AHiddenDrawingIsLeftOutAndAHalfHiddenOneDrawnAroundWhatHidesIt
   ASSERT_TRUE(OpaqueCover::cut(under, PPP, w, h, cut));
   EXPECT_EQ(cut.commands().size(), 1u) << "a photo over the whole target hides the clear too";
 
-  // Within damage only what it holds counts: away from the photo nothing is hidden; within the photo the
-  // clear goes, the large figure (scaled, so it may keep a layer that leaving it out would let go) and
-  // the small one outside the damage stay as they are.
-  const std::vector<PixelBox> corner{{250, 0, 320, 40}}, middle{{100, 100, 120, 120}, {140, 90, 150, 100}};
-  EXPECT_FALSE(OpaqueCover::cut(list, PPP, w, h, cut, &corner));
-  ASSERT_TRUE(OpaqueCover::cut(list, PPP, w, h, cut, &middle));
-  EXPECT_EQ(cut.commands(), std::vector<DrawCommand>(list.commands().begin() + 1, list.commands().end()));
-  // The small figure, copied 1:1, keeps no layer: hidden within the damage, it goes.
-  const std::vector<PixelBox> onSmall{{90, 135, 110, 150}};
-  ASSERT_TRUE(OpaqueCover::cut(list, PPP, w, h, cut, &onSmall));
-  EXPECT_EQ(cut.commands(), (std::vector<DrawCommand>{list.commands()[1], list.commands()[3]}));
+  // Within damage, the pieces it misses are left out: away from the photo the large figure is drawn in the
+  // one piece the damage meets; within the photo in one piece all the same (it draws nothing there), so
+  // that what the renderer keeps of the figure stays.
+  auto pieces = [&](const std::vector<PixelBox>& damage) {
+    EXPECT_TRUE(OpaqueCover::cut(list, PPP, w, h, cut, &damage));
+    std::vector<DrawCommand::Kind> kinds;
+    for (const DrawCommand& c : cut.commands()) kinds.push_back(c.kind);
+    return kinds;
+  };
+  const std::vector<K> one{K::Clear, K::PushClip, K::Texture, K::PopClip, K::Texture};
+  EXPECT_EQ(pieces({{250, 0, 320, 40}}), one);
+  EXPECT_EQ(pieces({{100, 100, 120, 120}, {140, 90, 150, 100}}), one);
+  std::vector<K> two{K::Clear};
+  for (int i = 0; i < 2; ++i) two.insert(two.end(), {K::PushClip, K::Texture, K::PopClip});
+  two.push_back(K::Texture);
+  EXPECT_EQ(pieces({{0, 0, 10, 10}, {300, 230, 320, 240}}), two) << "the top and bottom pieces";
 }
