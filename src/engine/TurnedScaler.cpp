@@ -101,66 +101,88 @@ struct Row {
 
 #define SALON_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
 
-__attribute__((always_inline)) SALON_AVX512 inline __m256i _low256(__m512i x) { return _mm512_maskz_extracti64x4_epi64(0xff, x, 0); }
+__attribute__((always_inline)) SALON_AVX512 inline __m256i _low256(__m512i x) {
+  return _mm512_maskz_extracti64x4_epi64(0xff, x, 0);
+}
+__attribute__((always_inline)) SALON_AVX512 inline __m256i _high256(__m512i x) {
+  return _mm512_maskz_extracti64x4_epi64(0xff, x, 1);
+}
 
 // Four pixels' samples (each pixel's pair of the top row in `t8`, of the bottom in `b8`, channels
 // interleaved) filtered with their weights, taken from 32-bit lanes `lanesOf` of each weight vector.
-__attribute__((always_inline)) SALON_AVX512 inline __m128i _filterFour(__m256i t8, __m256i b8, __m512i lanesOf, __m512i above,
-                                                                      __m512i below, __m512i across) {
+__attribute__((always_inline)) SALON_AVX512 inline __m128i _filterFour(__m256i t8, __m256i b8,
+                                                                       __m512i lanesOf, __m512i above,
+                                                                       __m512i below, __m512i across) {
   // Full masks: the unmasked forms' undefined filler trips the compiler's warnings.
-  const __m512i v =
-      _mm512_add_epi16(_mm512_mullo_epi16(_mm512_cvtepu8_epi16(t8), _mm512_maskz_permutexvar_epi32(0xffff, lanesOf, above)),
-                       _mm512_mullo_epi16(_mm512_cvtepu8_epi16(b8), _mm512_maskz_permutexvar_epi32(0xffff, lanesOf, below)));
+  const __m512i v = _mm512_add_epi16(
+      _mm512_mullo_epi16(_mm512_cvtepu8_epi16(t8), _mm512_maskz_permutexvar_epi32(0xffff, lanesOf, above)),
+      _mm512_mullo_epi16(_mm512_cvtepu8_epi16(b8), _mm512_maskz_permutexvar_epi32(0xffff, lanesOf, below)));
   const __m512i h = _mm512_madd_epi16(v, _mm512_maskz_permutexvar_epi32(0xffff, lanesOf, across));
   return _mm512_maskz_cvtepi32_epi8(0xffff, _mm512_maskz_srli_epi32(0xffff, h, 14));
 }
 
-// Eight pixels a step: their samples gathered, two pixels a row each, and filtered together; the row's
-// last few masked. Groups whose samples are all clear are filtered too: a branch on them is
+// Sixteen pixels a step: their samples gathered, two pixels a row each, and filtered four at a time;
+// the row's last few masked. Groups whose samples are all clear are filtered too: a branch on them is
 // mispredicted at every soft edge and costs more than it saves (a third of the time on snowflakes).
 template <Op OP>
 SALON_AVX512 void _rowWidest(const Row& r) {
-  // Positions wrap in 32 bits: those of the visited pixels fit, and the others are masked out. Sixteen
-  // lanes, the first eight used: the weights are laid out from 512-bit vectors.
+  // Positions wrap in 32 bits: those of the visited pixels fit, and the others are masked out.
   const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m512i stepX = _mm512_mullo_epi32(_mm512_set1_epi32(static_cast<int32_t>(r.ux)), lanes);
   const __m512i stepY = _mm512_mullo_epi32(_mm512_set1_epi32(static_cast<int32_t>(r.uy)), lanes);
   const __m512i pw = _mm512_set1_epi32(r.pw), corner = _mm512_set1_epi32(r.pw + 1);
-  const __m512i fraction = _mm512_set1_epi32(0x7f), full = _mm512_set1_epi32(128), fullPair = _mm512_set1_epi32(128 << 16 | 128);
+  const __m256i pw8 = _mm256_set1_epi32(r.pw);
+  const __m512i fraction = _mm512_set1_epi32(0x7f), full = _mm512_set1_epi32(128),
+                fullPair = _mm512_set1_epi32(128 << 16 | 128);
   // Within each pixel's pair, each channel's left and right side by side.
-  const __m512i interleave =
-      _mm512_maskz_broadcast_i32x4(0xffff, _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
-  // Pixel k's weights over 128-bit lane k (pixels 0-3 in the first half, 4-7 in the second).
-  const __m512i firstHalf = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
-  const __m512i secondHalf = _mm512_add_epi32(firstHalf, _mm512_set1_epi32(4));
-  const __m256i mask = _mm256_set1_epi16(r.opacity);
+  const __m512i interleave = _mm512_maskz_broadcast_i32x4(
+      0xffff, _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+  // Pixel k's weights over a 128-bit lane, four pixels at a time.
+  const __m512i four = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+  const __m512i pixels[4] = {four, _mm512_add_epi32(four, _mm512_set1_epi32(4)),
+                             _mm512_add_epi32(four, _mm512_set1_epi32(8)),
+                             _mm512_add_epi32(four, _mm512_set1_epi32(12))};
+  const __m512i mask = _mm512_set1_epi16(r.opacity);
   const bool fading = r.opacity < 255;
-  for (int i = r.first; i < r.last; i += 8) {
-    const __mmask8 m = r.last - i >= 8 ? 0xff : static_cast<__mmask8>((1u << (r.last - i)) - 1);
+  for (int i = r.first; i < r.last; i += 16) {
+    const __mmask16 m = r.last - i >= 16 ? 0xffff : static_cast<__mmask16>((1u << (r.last - i)) - 1);
     const __m512i sx = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(r.px + r.ux * i)), stepX);
     const __m512i sy = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(r.py + r.uy * i)), stepY);
-    const __m512i at = _mm512_add_epi32(
-        _mm512_add_epi32(_mm512_mullo_epi32(_mm512_maskz_srai_epi32(0xffff, sy, 16), pw), _mm512_maskz_srai_epi32(0xffff, sx, 16)), corner);
-    const __m256i at8 = _low256(at), below8 = _low256(_mm512_add_epi32(at, pw));
-    const __m512i top = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), m, at8, r.padded, 4);
-    const __m512i bottom = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), m, below8, r.padded, 4);
+    const __m512i at =
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(_mm512_maskz_srai_epi32(0xffff, sy, 16), pw),
+                                          _mm512_maskz_srai_epi32(0xffff, sx, 16)),
+                         corner);
+    const __m256i at0 = _low256(at), at1 = _high256(at);
+    const __m512i zero = _mm512_setzero_si512();
+    const __mmask8 m0 = static_cast<__mmask8>(m), m1 = static_cast<__mmask8>(m >> 8);
+    const __m512i top0 =
+        _mm512_shuffle_epi8(_mm512_mask_i32gather_epi64(zero, m0, at0, r.padded, 4), interleave);
+    const __m512i bottom0 = _mm512_shuffle_epi8(
+        _mm512_mask_i32gather_epi64(zero, m0, _mm256_add_epi32(at0, pw8), r.padded, 4), interleave);
+    const __m512i top1 =
+        _mm512_shuffle_epi8(_mm512_mask_i32gather_epi64(zero, m1, at1, r.padded, 4), interleave);
+    const __m512i bottom1 = _mm512_shuffle_epi8(
+        _mm512_mask_i32gather_epi64(zero, m1, _mm256_add_epi32(at1, pw8), r.padded, 4), interleave);
     const __m512i wx = _mm512_and_si512(_mm512_maskz_srli_epi32(0xffff, sx, 9), fraction);
     const __m512i wy = _mm512_and_si512(_mm512_maskz_srli_epi32(0xffff, sy, 9), fraction);
     const __m512i below = _mm512_or_si512(wy, _mm512_maskz_slli_epi32(0xffff, wy, 16));
     const __m512i above = _mm512_sub_epi32(fullPair, below);
-    const __m512i across = _mm512_or_si512(_mm512_sub_epi32(full, wx), _mm512_maskz_slli_epi32(0xffff, wx, 16));
-    const __m512i t = _mm512_shuffle_epi8(top, interleave), b = _mm512_shuffle_epi8(bottom, interleave);
-    const __m256i s = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_filterFour(_low256(t), _low256(b), firstHalf, above, below, across)),
-        _filterFour(_mm512_maskz_extracti64x4_epi64(0xff, t, 1), _mm512_maskz_extracti64x4_epi64(0xff, b, 1), secondHalf,
-                    above, below, across),
-        1);
-    const __m256i faded = fading ? pixelblend::fade256(s, mask) : s;
+    const __m512i across =
+        _mm512_or_si512(_mm512_sub_epi32(full, wx), _mm512_maskz_slli_epi32(0xffff, wx, 16));
+    const __m256i first8 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_filterFour(_low256(top0), _low256(bottom0), pixels[0], above, below, across)),
+        _filterFour(_high256(top0), _high256(bottom0), pixels[1], above, below, across), 1);
+    const __m256i second8 = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_filterFour(_low256(top1), _low256(bottom1), pixels[2], above, below, across)),
+        _filterFour(_high256(top1), _high256(bottom1), pixels[3], above, below, across), 1);
+    __m512i s = _mm512_maskz_inserti64x4(0xff, _mm512_castsi256_si512(first8), second8, 1);
+    if (fading) s = pixelblend::fade512(s, mask);
     // No shortcut for opaque samples: the branch would wait for the whole filter, and at a particle's
     // soft edge it is mispredicted.
     uint32_t* d = r.out + i;
-    const __m256i under = _mm256_maskz_loadu_epi32(m, d);
-    _mm256_mask_storeu_epi32(d, m, OP == Op::Add ? pixelblend::add256(faded, under) : pixelblend::over256(faded, under));
+    const __m512i under = _mm512_maskz_loadu_epi32(m, d);
+    _mm512_mask_storeu_epi32(d, m,
+                             OP == Op::Add ? _mm512_adds_epu8(s, under) : pixelblend::over512(s, under));
   }
 }
 
@@ -170,7 +192,7 @@ SALON_AVX512 void _rowWidest(const Row& r) {
 
 TurnedScaler::TurnedScaler(UprightScaler::Kernel kernel) : _kernel(UprightScaler::Kernel::Plain) {
 #if SALON_TURNED_X86
-  // Eight pixels a step where the processor has 512-bit vectors, else four.
+  // Sixteen pixels a step where the processor has 512-bit vectors, else four.
   using K = UprightScaler::Kernel;
   if (kernel != K::Plain)
     _kernel = (kernel == K::Best || kernel == K::Widest) && UprightScaler::available(K::Widest) ? K::Widest : K::Narrow;

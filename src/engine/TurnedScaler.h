@@ -27,7 +27,7 @@ class TurnedScaler {
     bool opaque = false;   // alpha taken as opaque whatever the pixels hold (x8r8g8b8)
   };
 
-  // Best: eight pixels a step in 512-bit vectors where the processor has them (Widest), else four in
+  // Best: sixteen pixels a step in 512-bit vectors where the processor has them (Widest), else four in
   // 128-bit ones (Narrow; Wide means Narrow here); all give the plain kernel's pixels.
   explicit TurnedScaler(UprightScaler::Kernel kernel = UprightScaler::Kernel::Best);
 

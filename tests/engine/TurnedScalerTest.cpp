@@ -144,7 +144,7 @@ TEST(TurnedScaler, GivesTheCompositorsPixelsBitForBitWholeInBandsAndWithinDamage
 
 TEST(TurnedScaler, ThePlainKernelGivesTheVectorKernelsPixels) {
   // Random affine maps, both operators and opacities, onto a busy target; rows of every length, so that
-  // the eight-pixel kernel's last group is masked at every count.
+  // the sixteen-pixel kernel's last group is masked at every count.
   const auto src = image(29, 23, 7);
   const TurnedScaler::Source from{src->data(), 29, 23, 29};
   TurnedScaler plain(UprightScaler::Kernel::Plain);
