@@ -180,6 +180,17 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
   // of the whole reach: drawn as it is.
   std::vector<std::vector<PixelBox>> pieces(commands.size());
   _Covers above;
+  // Whether a cover hides some of `reach` within the damage: a drawing whose hidden part lies outside
+  // it saves nothing there, and is drawn whole rather than in pieces.
+  auto hiddenInDamage = [&](const PixelBox& reach) {
+    for (const PixelBox& d : *damage) {
+      const PixelBox drawn = _intersect(d, reach);
+      if (drawn.empty()) continue;
+      for (const PixelBox& b : above.boxes)
+        if (!_intersect(b, drawn).empty()) return true;
+    }
+    return false;
+  };
   bool cutAny = false;
   for (size_t i = commands.size(); i-- > 0;) {
     const DrawCommand& c = commands[i];
@@ -198,8 +209,9 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
                        _area(reach) - kept >= MIN_SAVED_PER_PIECE * n;
     if (kept == 0 && !reach.empty()) {
       cutAny = true;
-    } else if (worth && std::all_of(left.begin(), left.end(),
-                                    [&](const PixelBox& b) { Rect w; return _clipFor(b, ppp, targetHigh, w); })) {
+    } else if (worth && (!damage || hiddenInDamage(reach)) &&
+               std::all_of(left.begin(), left.end(),
+                           [&](const PixelBox& b) { Rect w; return _clipFor(b, ppp, targetHigh, w); })) {
       pieces[i] = std::move(left);
       cutAny = true;
     } else {

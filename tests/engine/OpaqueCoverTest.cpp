@@ -282,20 +282,19 @@ TEST(OpaqueCover, AHiddenDrawingIsLeftOutAndAHalfHiddenOneDrawnAroundWhatHidesIt
   ASSERT_TRUE(OpaqueCover::cut(under, PPP, w, h, cut));
   EXPECT_EQ(cut.commands().size(), 1u) << "a photo over the whole target hides the clear too";
 
-  // Within damage, the pieces it misses are left out: away from the photo the large figure is drawn in the
-  // one piece the damage meets; within the photo in one piece all the same (it draws nothing there), so
-  // that what the renderer keeps of the figure stays.
-  auto pieces = [&](const std::vector<PixelBox>& damage) {
-    EXPECT_TRUE(OpaqueCover::cut(list, PPP, w, h, cut, &damage));
-    std::vector<DrawCommand::Kind> kinds;
-    for (const DrawCommand& c : cut.commands()) kinds.push_back(c.kind);
-    return kinds;
+  // Within damage, a drawing whose hidden part the damage misses is drawn whole, as it saves nothing
+  // there; one whose hidden part it meets is drawn in the pieces the damage meets, one at least (which may
+  // draw nothing), so that what the renderer keeps of the figure stays.
+  auto within = [&](const std::vector<PixelBox>& damage) {
+    EXPECT_TRUE(OpaqueCover::cut(list, PPP, w, h, cut, &damage)) << "the small figure is hidden whole";
+    std::vector<DrawCommand::Kind> k;
+    for (const DrawCommand& c : cut.commands()) k.push_back(c.kind);
+    return k;
   };
-  const std::vector<K> one{K::Clear, K::PushClip, K::Texture, K::PopClip, K::Texture};
-  EXPECT_EQ(pieces({{250, 0, 320, 40}}), one);
-  EXPECT_EQ(pieces({{100, 100, 120, 120}, {140, 90, 150, 100}}), one);
-  std::vector<K> two{K::Clear};
-  for (int i = 0; i < 2; ++i) two.insert(two.end(), {K::PushClip, K::Texture, K::PopClip});
-  two.push_back(K::Texture);
-  EXPECT_EQ(pieces({{0, 0, 10, 10}, {300, 230, 320, 240}}), two) << "the top and bottom pieces";
+  const std::vector<K> drawnWhole{K::Clear, K::Texture, K::Texture};
+  const std::vector<K> onePiece{K::Clear, K::PushClip, K::Texture, K::PopClip, K::Texture};
+  EXPECT_EQ(within({{250, 0, 320, 40}}), drawnWhole) << "away from the photo";
+  EXPECT_EQ(within({{0, 0, 10, 10}, {300, 230, 320, 240}}), drawnWhole) << "in two corners";
+  EXPECT_EQ(within({{100, 100, 120, 120}, {140, 90, 150, 100}}), onePiece) << "within the photo";
+  EXPECT_EQ(within({{0, 0, 10, 10}, {100, 100, 120, 120}}), onePiece) << "in a corner and within the photo";
 }
