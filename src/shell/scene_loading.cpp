@@ -1,6 +1,7 @@
 #include "shell/scene_loading.h"
 
 #include "shell/common.h"
+#include "shell/loadings/LoadingScreen.h"
 #include "shell/loadings/QEV/scene_loading.h"
 #include "shell/loadings/ZUM/scene_loading.h"
 
@@ -45,6 +46,9 @@ bool load(const std::string& module) {
 
 std::string loadedModule() { return _loaded ? _loaded->name : ""; }
 
-void reset() { _loaded = nullptr; }
+void reset() {
+  _loaded = nullptr;
+  loadings::LoadingScreen::forgetPictures();
+}
 
 }  // namespace scene_loading

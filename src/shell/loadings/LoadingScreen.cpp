@@ -31,6 +31,30 @@ LayoutEntry _imageEntry(engine::Vec2 corner, int z, int tag, const char* image) 
   return SpriteLayer::layoutEntry(image, corner, z, tag);
 }
 
+// The screen comes back between every two scenes, each of which empties the texture cache as it goes.
+// Its pictures stay decoded here (some 3 MB on the iPad) and go back into the cache when it is built
+// again, so that the frame that brings it back does not decode them anew.
+std::vector<engine::TexturePtr>& _keptPictures() {
+  static std::vector<engine::TexturePtr> kept;
+  return kept;
+}
+
+void _restorePictures() {
+  auto& cache = engine::TextureCache::getInstance();
+  for (const auto& texture : _keptPictures()) {
+    if (!cache.getTextureForKey(texture->getName())) cache.addTexture(texture->getName(), texture);
+  }
+}
+
+void _keepPictures(const BrandOrientation& look) {
+  auto& kept = _keptPictures();
+  kept.clear();
+  const auto& cache = engine::TextureCache::getInstance();
+  for (const char* name : {_byClass(look.background), look.frame, look.fill}) {
+    if (auto texture = cache.getTextureForKey(name)) kept.push_back(std::move(texture));
+  }
+}
+
 }  // namespace
 
 LoadingScreen::LoadingScreen(Layer* root, const scene_loading::PathList& images,
@@ -42,12 +66,15 @@ LoadingScreen::LoadingScreen(Layer* root, const scene_loading::PathList& images,
       _musics(musics),
       _nextSceneCreateFunc(std::move(nextSceneCreateFunc)) {}
 
+void LoadingScreen::forgetPictures() { _keptPictures().clear(); }
+
 engine::ScenePtr LoadingScreen::create(const Brand& brand, const scene_loading::PathList& images,
                                        const scene_loading::PathList& sounds,
                                        const scene_loading::PathList& musics,
                                        scene_loading::SceneCreateFunc nextSceneCreateFunc) {
   if (!nextSceneCreateFunc) throw shell::GameError("loading screen: no function to create the next scene");
 
+  _restorePictures();
   auto root = Layer::create();
   const BrandOrientation& look = __G__isOrientationLandscape ? brand.landscape : brand.portrait;
   LayoutEntry frameEntry = _imageEntry(_byClass(look.framePosition), 1, _tagProgressBg, look.frame);
@@ -63,6 +90,7 @@ engine::ScenePtr LoadingScreen::create(const Brand& brand, const scene_loading::
   const engine::Size frameSize = frame->getContentSize();
   bar->setPosition(frameSize.width / 2 + 1, frameSize.height / 2 - 2);
   frame->addChild(bar, 10, _tagProgress);
+  _keepPictures(look);
 
   // Held by the root's slots only, so the screen's state goes with its root.
   std::shared_ptr<LoadingScreen> screen(

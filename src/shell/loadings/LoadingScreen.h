@@ -41,6 +41,9 @@ class LoadingScreen {
                                  const scene_loading::PathList& sounds, const scene_loading::PathList& musics,
                                  scene_loading::SceneCreateFunc nextSceneCreateFunc);
 
+  // Lets go of the pictures kept from one loading screen to the next (a fresh start, tests).
+  static void forgetPictures();
+
   bool loadResourcesDone = false;
   void checkResourcesLoad();
 

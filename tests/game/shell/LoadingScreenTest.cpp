@@ -202,6 +202,27 @@ TEST_F(LoadingScreenTest, IsAPlainLayerWithTheBackgroundTheFrameAndAnEmptyBarInI
   EXPECT_EQ(parts.bar->imagePath(), "loadings/ZUM/portrait/1.png");
 }
 
+TEST_F(LoadingScreenTest, ComingBackAfterTheCacheWasEmptiedDecodesNoPictureAgain) {
+  Parts first(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nextScene()));
+  const engine::Texture* background = first.background->getSprite()->getTexture().get();
+  const engine::Texture* fill = first.bar->getSprite()->getTexture().get();
+  ASSERT_TRUE(background && fill);
+
+  // Every scene empties the cache as it goes.
+  engine::TextureCache::getInstance().removeAllTextures();
+  Parts again(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nextScene()));
+  EXPECT_EQ(again.background->getSprite()->getTexture().get(), background);
+  EXPECT_EQ(again.bar->getSprite()->getTexture().get(), fill);
+  EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey("loadings/ZUM/portrait/640x1136.png").get(),
+            background);
+
+  // A fresh start decodes them anew.
+  engine::TextureCache::getInstance().removeAllTextures();
+  scene_loading::reset();
+  Parts fresh(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nextScene()));
+  EXPECT_NE(fresh.background->getSprite()->getTexture().get(), background);
+}
+
 TEST_F(LoadingScreenTest, NeedsAFunctionThatCreatesTheNextScene) {
   EXPECT_THROW(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nullptr), std::exception);
 }
