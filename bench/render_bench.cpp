@@ -90,21 +90,26 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 
+// An ellipse of that half-width, opaque in the middle, with a soft edge, in clear margins; fixed.
+TexturePtr softEllipse(int wide, int high, double halfWidth) {
+  auto figure = Texture::create(wide, high);
+  for (int y = 0; y < high; ++y)
+    for (int x = 0; x < wide; ++x) {
+      const double dx = (x - wide / 2) / halfWidth, dy = (y - high / 2) / (high / 2.0);
+      const double edge = (1 - std::sqrt(dx * dx + dy * dy)) * 40;
+      const uint32_t a = static_cast<uint32_t>(std::clamp(edge, 0.0, 1.0) * 255);
+      figure->data()[y * wide + x] = a << 24 | (a * (x & 0xff) / 255) << 16 | (a / 3) << 8 | a / 2;
+    }
+  figure->fixPixels();
+  return figure;
+}
+
 // A figure as the carousel draws its queens: opaque, soft-edged, in clear margins, scaled by a factor
 // that changes every frame (so nothing can be kept), through our own scaler (1) or the compositor's (0).
 // Factor in percent.
 void BM_UprightScaled(benchmark::State& state) {
   constexpr int FIGURE_W = 360, FIGURE_H = 640;
-  auto figure = Texture::create(FIGURE_W, FIGURE_H);
-  for (int y = 0; y < FIGURE_H; ++y)
-    for (int x = 0; x < FIGURE_W; ++x) {
-      // An ellipse, opaque in the middle, with a soft edge, in clear margins.
-      const double dx = (x - FIGURE_W / 2) / (FIGURE_W / 2.0), dy = (y - FIGURE_H / 2) / (FIGURE_H / 2.0);
-      const double edge = (1 - std::sqrt(dx * dx + dy * dy)) * 40;
-      const uint32_t a = static_cast<uint32_t>(std::clamp(edge, 0.0, 1.0) * 255);
-      figure->data()[y * FIGURE_W + x] = a << 24 | (a * (x & 0xff) / 255) << 16 | (a / 3) << 8 | a / 2;
-    }
-  figure->fixPixels();
+  auto figure = softEllipse(FIGURE_W, FIGURE_H, FIGURE_W / 2.0);
   auto frame = Texture::create(CANVAS_W, CANVAS_H);
   Renderer renderer(*frame, 1);
   renderer.useOwnScaling(state.range(0) != 0);
@@ -159,15 +164,7 @@ BENCHMARK(BM_UprightPhoto)->Args({0, 107})->Args({1, 107})->Args({0, 87})->Args(
 // drawn at twice its size from its kept layer.
 void BM_KeptFigure(benchmark::State& state) {
   constexpr int FIGURE_W = 640, FIGURE_H = 690;
-  auto figure = Texture::create(FIGURE_W, FIGURE_H);
-  for (int y = 0; y < FIGURE_H; ++y)
-    for (int x = 0; x < FIGURE_W; ++x) {
-      const double dx = (x - FIGURE_W / 2) / (FIGURE_W / 5.0), dy = (y - FIGURE_H / 2) / (FIGURE_H / 2.0);
-      const double edge = (1 - std::sqrt(dx * dx + dy * dy)) * 40;
-      const uint32_t a = static_cast<uint32_t>(std::clamp(edge, 0.0, 1.0) * 255);
-      figure->data()[y * FIGURE_W + x] = a << 24 | (a * (x & 0xff) / 255) << 16 | (a / 3) << 8 | a / 2;
-    }
-  figure->fixPixels();
+  auto figure = softEllipse(FIGURE_W, FIGURE_H, FIGURE_W / 5.0);
   auto frame = Texture::create(CANVAS_W, CANVAS_H);
   ScaleCache cache;
   Renderer renderer(*frame, 1);
