@@ -39,6 +39,10 @@ constexpr uint64_t BRIEF_SCENE_FRAMES = 120;
 // A frame cheaper than this, update and drawing together, lends the rest to the images being decoded
 // ahead when their worker shares the game's core: within the smallest device's frame goal.
 constexpr int64_t GIVE_WAY_FRAME_US = 1500;
+// A tablet's frame, whose goal is twice a phone's, lends the decoder up to this: its pictures are four
+// times the pixels, and what the first loading screen shows must be decoded while home plays.
+constexpr int64_t GIVE_WAY_LARGE_FRAME_US = 2000;
+constexpr float LARGE_FRAME_PIXELS = 2e6f;
 int64_t _unfinishedUs = 0;  // the updates and drawing since the last finished frame
 // Bytes of kept layers' memory written at a time in a frame's spare time: 16 pages, some 40 microseconds.
 constexpr size_t LAYER_WARM_SLICE = 64u << 10;
@@ -178,17 +182,20 @@ engine::PixelBox drawShownFrame(engine::Texture& texture) {
 }
 
 void finishFrame() {
+  const engine::Size frame = engine::Director::getInstance().getFrameSize();
+  const float pixels = std::max(0.0f, frame.width) * std::max(0.0f, frame.height);
+  const int64_t decodeSpare =
+      (pixels > LARGE_FRAME_PIXELS ? GIVE_WAY_LARGE_FRAME_US : GIVE_WAY_FRAME_US) - _unfinishedUs;
   const int64_t spare = GIVE_WAY_FRAME_US - _unfinishedUs;
   _unfinishedUs = 0;
-  if (spare <= 0) return;
+  if (decodeSpare <= 0) return;
   const Stopwatch watch;
-  engine::DecodeAhead::getInstance().giveWay(spare);
-  // What is left of it writes the pages of a capture kept ready.
+  engine::DecodeAhead::getInstance().giveWay(decodeSpare);
+  // What is left of the phones' share writes the pages of a capture kept ready.
   engine::PixelReserve::getInstance().warmFor(spare - watch.elapsedUs());
   // Then those of the next new kept layers, up to a frame's worth, so that a figure's first layer is
   // not filled into fresh pages.
-  const engine::Size frame = engine::Director::getInstance().getFrameSize();
-  const size_t frameBytes = static_cast<size_t>(std::max(0.0f, frame.width) * std::max(0.0f, frame.height)) * 4;
+  const size_t frameBytes = static_cast<size_t>(pixels) * 4;
   while (watch.elapsedUs() < spare && _scaleCache.prepare(frameBytes, LAYER_WARM_SLICE)) {
   }
   if (_profile) _profile->alsoUpdated(watch.elapsedUs());

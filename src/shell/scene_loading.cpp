@@ -14,11 +14,12 @@ using CreateFunc = engine::ScenePtr (*)(const PathList&, const PathList&, const 
 struct Module {
   const char* name;
   CreateFunc create;
+  void (*decodeAhead)();
 };
 
 const Module _MODULES[] = {
-    {"loadings/QEV/scene_loading", loadings::QEV::scene_loading::create},
-    {"loadings/ZUM/scene_loading", loadings::ZUM::scene_loading::create},
+    {"loadings/QEV/scene_loading", loadings::QEV::scene_loading::create, loadings::QEV::scene_loading::decodeAhead},
+    {"loadings/ZUM/scene_loading", loadings::ZUM::scene_loading::create, loadings::ZUM::scene_loading::decodeAhead},
 };
 
 const Module* _loaded = nullptr;
@@ -38,6 +39,8 @@ bool load(const std::string& module) {
   for (const Module& candidate : _MODULES) {
     if (module == candidate.name) {
       _loaded = &candidate;
+      // The first screen comes from a tap on the first scene, which has time to spare meanwhile.
+      candidate.decodeAhead();
       return true;
     }
   }

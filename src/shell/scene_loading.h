@@ -23,8 +23,8 @@ using PathList = std::optional<std::vector<std::string>>;
 engine::ScenePtr create(const PathList& images, const PathList& sounds, const PathList& musics,
                         SceneCreateFunc nextSceneCreateFunc);
 
-// Start-up: use the module "loadings/QEV/scene_loading" or "loadings/ZUM/scene_loading". False, and
-// the choice unchanged, for any other name.
+// Start-up: use the module "loadings/QEV/scene_loading" or "loadings/ZUM/scene_loading", whose pictures
+// are then decoded ahead. False, and the choice unchanged, for any other name.
 bool load(const std::string& module);
 // The module in use; "" before start-up, when create() takes the brand of the platform.
 std::string loadedModule();

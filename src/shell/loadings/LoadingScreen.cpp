@@ -46,11 +46,19 @@ void _restorePictures() {
   }
 }
 
+const BrandOrientation& _lookOf(const Brand& brand) {
+  return __G__isOrientationLandscape ? brand.landscape : brand.portrait;
+}
+
+std::array<const char*, 3> _picturesOf(const BrandOrientation& look) {
+  return {_byClass(look.background), look.frame, look.fill};
+}
+
 void _keepPictures(const BrandOrientation& look) {
   auto& kept = _keptPictures();
   kept.clear();
   const auto& cache = engine::TextureCache::getInstance();
-  for (const char* name : {_byClass(look.background), look.frame, look.fill}) {
+  for (const char* name : _picturesOf(look)) {
     if (auto texture = cache.getTextureForKey(name)) kept.push_back(std::move(texture));
   }
 }
@@ -66,6 +74,12 @@ LoadingScreen::LoadingScreen(Layer* root, const scene_loading::PathList& images,
       _musics(musics),
       _nextSceneCreateFunc(std::move(nextSceneCreateFunc)) {}
 
+void LoadingScreen::decodeAhead(const Brand& brand) {
+  if (!_keptPictures().empty()) return;
+  const auto pictures = _picturesOf(_lookOf(brand));
+  engine::TextureCache::getInstance().decodeAhead({pictures.begin(), pictures.end()});
+}
+
 void LoadingScreen::forgetPictures() { _keptPictures().clear(); }
 
 engine::ScenePtr LoadingScreen::create(const Brand& brand, const scene_loading::PathList& images,
@@ -76,7 +90,7 @@ engine::ScenePtr LoadingScreen::create(const Brand& brand, const scene_loading::
 
   _restorePictures();
   auto root = Layer::create();
-  const BrandOrientation& look = __G__isOrientationLandscape ? brand.landscape : brand.portrait;
+  const BrandOrientation& look = _lookOf(brand);
   LayoutEntry frameEntry = _imageEntry(_byClass(look.framePosition), 1, _tagProgressBg, look.frame);
   frameEntry.scale = 1.0f;
   root->layout({_imageEntry({0, 0}, 0, _tagBg, _byClass(look.background)), frameEntry});

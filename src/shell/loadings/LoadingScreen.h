@@ -41,6 +41,9 @@ class LoadingScreen {
                                  const scene_loading::PathList& sounds, const scene_loading::PathList& musics,
                                  scene_loading::SceneCreateFunc nextSceneCreateFunc);
 
+  // Has the brand's pictures for this orientation and class decoded ahead, off the game thread, so that
+  // the first screen, brought by a tap, does not decode them in that tap's frame.
+  static void decodeAhead(const Brand& brand);
   // Lets go of the pictures kept from one loading screen to the next (a fresh start, tests).
   static void forgetPictures();
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "LoadingFixture.h"
+#include "engine/DecodeAhead.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -221,6 +222,23 @@ TEST_F(LoadingScreenTest, ComingBackAfterTheCacheWasEmptiedDecodesNoPictureAgain
   scene_loading::reset();
   Parts fresh(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nextScene()));
   EXPECT_NE(fresh.background->getSprite()->getTexture().get(), background);
+}
+
+TEST_F(LoadingScreenTest, ChoosingTheBrandAtStartUpHasItsPicturesDecodedAhead) {
+  // Chosen, the brand's pictures of this class and orientation are queued; once they are decoded, the
+  // first screen shows the very images decoded ahead instead of decoding them in the frame that brings it.
+  auto& ahead = engine::DecodeAhead::getInstance();
+  ASSERT_TRUE(scene_loading::load("loadings/ZUM/scene_loading"));
+  ahead.finish();
+  Parts first(scene_loading::create(std::nullopt, std::nullopt, std::nullopt, nextScene()));
+  EXPECT_TRUE(ahead.holds(first.background->getSprite()->getTexture().get()));
+  EXPECT_TRUE(ahead.holds(first.frame->getSprite()->getTexture().get()));
+  EXPECT_TRUE(ahead.holds(first.bar->getSprite()->getTexture().get()));
+
+  // Kept by the screen from then on: choosing again queues nothing.
+  ahead.clear();
+  ASSERT_TRUE(scene_loading::load("loadings/ZUM/scene_loading"));
+  EXPECT_EQ(ahead.pending(), 0u);
 }
 
 TEST_F(LoadingScreenTest, NeedsAFunctionThatCreatesTheNextScene) {

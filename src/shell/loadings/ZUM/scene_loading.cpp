@@ -21,4 +21,6 @@ engine::ScenePtr create(const ::scene_loading::PathList& images, const ::scene_l
   return LoadingScreen::create(BRAND, images, sounds, musics, std::move(nextSceneCreateFunc));
 }
 
+void decodeAhead() { LoadingScreen::decodeAhead(BRAND); }
+
 }  // namespace loadings::ZUM::scene_loading

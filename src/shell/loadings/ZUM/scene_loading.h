@@ -11,5 +11,7 @@ extern const Brand BRAND;
 engine::ScenePtr create(const ::scene_loading::PathList& images, const ::scene_loading::PathList& sounds,
                         const ::scene_loading::PathList& musics,
                         ::scene_loading::SceneCreateFunc nextSceneCreateFunc);
+// Has the screen's pictures decoded ahead (start-up, once the brand is chosen).
+void decodeAhead();
 
 }  // namespace loadings::ZUM::scene_loading
