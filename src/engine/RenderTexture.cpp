@@ -77,11 +77,12 @@ void RenderTexture::beginCapture() {
 void RenderTexture::end() {
   if (!_drawing) return;
   _drawing = false;
+  bool opacityFound = false;
   if (_capturing) {
     _capturing = false;
     _renderer->recordInto(nullptr);
-    if (!ShownFrame::drawFrom(_captured, *_texture, _renderer->pixelsPerPoint(), _layers.get()))
-      _captured.replay(*_renderer);
+    opacityFound = ShownFrame::drawFrom(_captured, *_texture, _renderer->pixelsPerPoint(), _layers.get());
+    if (!opacityFound) _captured.replay(*_renderer);
     _captured.clear();
   }
   Renderer::popCurrent();
@@ -91,7 +92,7 @@ void RenderTexture::end() {
   // may be kept from frame to frame like a decoded image's.
   _texture->fixPixels();
   // A capture of an opaque scene hides whatever it is drawn over.
-  _texture->findOpaque();
+  if (!opacityFound) _texture->findOpaque();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) { _renderer->clear(_toColor4B(r, g, b, a)); }

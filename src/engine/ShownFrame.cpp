@@ -1,7 +1,6 @@
 #include "engine/ShownFrame.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "engine/OpaqueCover.h"
@@ -20,6 +19,26 @@ Shown _shown;
 
 // Past this many, the boxes where the rest of the frame drew are drawn again as one.
 constexpr size_t MAX_BOXES = 16;
+
+// Copies the pixels, and tells whether every one is opaque: the test rides on the copy, which is bound
+// by memory, for nothing.
+bool _copyFindingOpaque(uint32_t* __restrict to, const uint32_t* __restrict from, size_t n) {
+  uint32_t alphas = 0xff000000u;
+  for (size_t i = 0; i < n; ++i) {
+    to[i] = from[i];
+    alphas &= from[i];
+  }
+  return alphas == 0xff000000u;
+}
+
+bool _opaqueWithin(const Texture& t, const PixelBox& b) {
+  uint32_t alphas = 0xff000000u;
+  for (int y = b.y0; y < b.y1; ++y) {
+    const uint32_t* row = t.data() + static_cast<size_t>(y) * t.getPixelsWide();
+    for (int x = b.x0; x < b.x1; ++x) alphas &= row[x];
+  }
+  return alphas == 0xff000000u;
+}
 
 }  // namespace
 
@@ -54,13 +73,20 @@ bool ShownFrame::drawFrom(const DrawList& drawings, Texture& target, float pixel
       all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
     rest = {all};
   }
-  std::memcpy(target.data(), pixels->data(), static_cast<size_t>(w) * h * 4);
+  bool opaque = _copyFindingOpaque(target.data(), pixels->data(), static_cast<size_t>(w) * h);
   if (!rest.empty()) {
     Renderer again(target, pixelsPerPoint);
     again.useCache(layers);
     again.limitTo(rest);
     drawings.replay(again);
   }
+  // Only the boxes drawn again may differ from the frame's pixels.
+  for (const PixelBox& b : rest) {
+    if (!opaque) break;
+    const PixelBox in{std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w), std::min(b.y1, h)};
+    if (!in.empty()) opaque = _opaqueWithin(target, in);
+  }
+  target.setOpaque(opaque);
   return true;
 }
 

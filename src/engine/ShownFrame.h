@@ -19,7 +19,8 @@ class ShownFrame {
   // Draws `drawings` into `target` as a renderer of that scale would, from the shown frame, when that
   // frame began (after its clear) with exactly these drawings, the first covering the whole target, and
   // the target is of the frame's size: the frame's pixels are copied, and the drawings are drawn again
-  // only where the rest of the frame drew. False, with the target untouched, otherwise.
+  // only where the rest of the frame drew. The target's opacity is found on the way (Texture::isOpaque),
+  // so a capture reads its pixels no second time. False, with the target untouched, otherwise.
   static bool drawFrom(const DrawList& drawings, Texture& target, float pixelsPerPoint, ScaleCache* layers);
 };
 

@@ -87,6 +87,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // copies it instead of blending it.
   bool isOpaque() const { return _opaque; }
   void findOpaque();
+  // What findOpaque() would find, from a writer that has just read every pixel anyway (a copy).
+  void setOpaque(bool opaque) { _opaque = opaque; }
   // Pixels final since decoding (until someone takes them writable): filtered drawings of them may be
   // kept from frame to frame. Fixing them finds each row's clear margins.
   bool pixelsFixed() const { return _fixed; }

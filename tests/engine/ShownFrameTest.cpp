@@ -95,6 +95,44 @@ TEST(ShownFrame, ACaptureOfWhatTheFrameBeganWithIsThatDrawnAloneUnderAMenuOrSpar
   ShownFrame::clear();
 }
 
+// The capture's opacity comes with its pixels: a hole the scene erased shows under the menu's opaque bar
+// in no pixel of the frame, only in the capture's pixels drawn again there.
+TEST(ShownFrame, ACaptureIsOpaqueExactlyWhenItsPixelsAre) {
+  const Pictures p;
+  const BlendFunc ERASE{BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA};
+  for (const bool hole : {false, true}) {
+    auto sceneWithHole = [&](Renderer& r) {
+      scene(r, p, *p.back);
+      if (hole)
+        r.drawTexture(*p.icon, Rect(0, 0, 12, 12), Size(6, 6), AffineTransform::translation(3, 2), 1, Color3B::white(),
+                      ERASE);
+    };
+    const DrawList frame = record([&](Renderer& r) {
+      r.clear({30, 30, 30, 255});
+      sceneWithHole(r);
+      r.fillRect(Rect(0, 0, 100, 12), AffineTransform::identity(), {0, 0, 0, 255}, 1);
+    });
+    auto shown = Texture::create(W, H);
+    Renderer sr(*shown, PPP);
+    frame.replay(sr);
+    shown->findOpaque();
+    ASSERT_TRUE(shown->isOpaque()) << "the bar hides the hole";
+    ShownFrame::set(&frame, *shown);
+
+    const DrawList mine = record(sceneWithHole);
+    auto capture = Texture::create(W, H);
+    ASSERT_TRUE(ShownFrame::drawFrom(mine, *capture, PPP, nullptr)) << "hole " << hole;
+    auto alone = Texture::create(W, H);
+    Renderer ar(*alone, PPP);
+    mine.replay(ar);
+    alone->findOpaque();
+    EXPECT_EQ(capture->isOpaque(), !hole);
+    EXPECT_EQ(alone->isOpaque(), !hole);
+    EXPECT_TRUE(std::equal(capture->data(), capture->data() + W * H, alone->data())) << "hole " << hole;
+  }
+  ShownFrame::clear();
+}
+
 TEST(ShownFrame, ACaptureIsDrawnAsUsualWhenTheFrameIsNotWhatItBeganWith) {
   const Pictures p;
   auto frameOf = [&](const Texture& back) {
