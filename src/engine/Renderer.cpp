@@ -133,6 +133,11 @@ pixman_image_t* _solid(float r, float g, float b, float a) {
   return pixman_image_create_solid_fill(&c);
 }
 
+UprightScaler& _threadScaler() {
+  thread_local UprightScaler scaler;
+  return scaler;
+}
+
 std::vector<Renderer*>& _currentStack() {
   static std::vector<Renderer*> stack;
   return stack;
@@ -162,7 +167,8 @@ struct Renderer::Impl {
   pixman_image_t* dst = nullptr;
   DrawList* recording = nullptr;
   // Upright filtered draws go through our own scaler unless told otherwise; the pixels are the same.
-  mutable UprightScaler scaler;
+  // One scaler a thread, whose column tables outlive each band's renderer.
+  UprightScaler& scaler = _threadScaler();
   mutable TurnedScaler turned;
   bool ownScaling = true;
 

@@ -22,6 +22,8 @@ constexpr int64_t FIXED_HALF = 0x8000;
 // Positions beyond this would overflow the compositor's 32-bit stepping; such draws are left to it.
 constexpr int64_t FIXED_LIMIT = int64_t(1) << 30;
 constexpr int32_t UNKNOWN = -2;
+// Column sets whose tables are kept: the figures of a frame and the pieces they are cut in.
+constexpr size_t KEPT_TABLES = 16;
 
 // The compositor maps the pixel centre x + 1/2 through the inverse, rounding the fraction's product,
 // and samples half a pixel up and left of the result.
@@ -382,6 +384,19 @@ bool UprightScaler::available(Kernel kernel) {
   return false;
 }
 
+UprightScaler::Tables& UprightScaler::_tablesFor(const Columns& columns, bool& fresh) {
+  auto found = std::find_if(_tables.begin(), _tables.end(), [&](const Tables& t) { return t.columns == columns; });
+  fresh = found == _tables.end();
+  if (fresh) {
+    // The set drawn longest ago makes room, its memory reused.
+    if (_tables.size() < KEPT_TABLES) _tables.emplace_back();
+    found = _tables.end() - 1;
+    found->columns = columns;
+  }
+  std::rotate(_tables.begin(), found, found + 1);
+  return _tables.front();
+}
+
 UprightScaler::UprightScaler(Kernel kernel) : _kernel(kernel) {
   if (_kernel == Kernel::Best) {
     _kernel = Kernel::Plain;
@@ -436,67 +451,71 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
   // The column tables hold for every draw of the same columns: a layer filled a few rows at a time,
   // or a frame drawn in bands, builds them once.
   const Columns columns{inverse.scaleX, inverse.offsetX, x0, width, source.width};
-  Kernel& kernel = _columnsKernel;
-  if (!(columns == _columns)) {
-    _columns = columns;
-    _slot.resize(padded);
-    _weights.resize(padded);
+  bool fresh = false;
+  Tables& tables = _tablesFor(columns, fresh);
+  Kernel& kernel = tables.kernel;
+  if (fresh) {
+    std::vector<int32_t>& slots = tables.slot;
+    std::vector<uint32_t>& weights = tables.weights;
+    slots.resize(padded);
+    weights.resize(padded);
     for (int i = 0; i < padded; ++i) {
       if (i >= width) {
-        _slot[i] = rightPair;
-        _weights[i] = 0;
+        slots[i] = rightPair;
+        weights[i] = 0;
         continue;
       }
       const int64_t vx = vx0 + int64_t(inverse.scaleX) * i;
       const int64_t left = vx >> 16;
       const uint32_t right = static_cast<uint32_t>(vx >> 9) & 0x7f;
-      _slot[i] = left < cmin - 1 ? 0 : left > cmax ? rightPair : static_cast<int>(left - cmin + 2);
-      _weights[i] = (128 - right) | right << 16;
+      slots[i] = left < cmin - 1 ? 0 : left > cmax ? rightPair : static_cast<int>(left - cmin + 2);
+      weights[i] = (128 - right) | right << 16;
     }
     // The widest kernel reads each group of eight from sixteen slots: not for shrinks that spread a
     // group wider; those go to the wide kernel.
     kernel = _kernel;
+    std::vector<int32_t>& windows = tables.windows;
     if (kernel == Kernel::Widest) {
-      _windows.resize(padded / 8);
+      windows.resize(padded / 8);
       for (int g = 0; g < padded / 8 && kernel == Kernel::Widest; ++g) {
         const int last = std::min(width, 8 * g + 8) - 1;
-        const int low = std::min(_slot[8 * g], _slot[last]), high = std::max(_slot[8 * g], _slot[last]) + 1;
+        const int low = std::min(slots[8 * g], slots[last]), high = std::max(slots[8 * g], slots[last]) + 1;
         if (high - low >= 16) kernel = Kernel::Wide;
-        _windows[g] = low;
+        windows[g] = low;
       }
     }
     if (kernel == Kernel::Widest) {
       // Pixel 2k of a group in the first register's lane k, pixel 2k + 1 in the second's; each
       // channel c as its left and right slot's lanes, side by side. Padding pixels weigh nothing, and
       // one more group of them lets the kernel take two groups a step.
-      _windows.push_back(rightPair);
-      _lanes.assign(static_cast<size_t>(padded + 8) * 8, 0);
-      _weightVectors.assign(static_cast<size_t>(padded + 8) * 4, 0);
+      windows.push_back(rightPair);
+      tables.lanes.assign(static_cast<size_t>(padded + 8) * 8, 0);
+      tables.weightVectors.assign(static_cast<size_t>(padded + 8) * 4, 0);
       for (int i = 0; i < padded; ++i) {
         const int g = i / 8, j = i % 8;
         const int at = 8 * g + (j % 2) * 4 + j / 2;  // in pixels of four lanes
-        const int from = i < width ? 4 * (_slot[i] - _windows[g]) : 0;
+        const int from = i < width ? 4 * (slots[i] - windows[g]) : 0;
         for (int c = 0; c < 4; ++c) {
-          _lanes[8 * at + 2 * c] = static_cast<uint16_t>(from + c);
-          _lanes[8 * at + 2 * c + 1] = static_cast<uint16_t>(i < width ? from + 4 + c : 0);
+          tables.lanes[8 * at + 2 * c] = static_cast<uint16_t>(from + c);
+          tables.lanes[8 * at + 2 * c + 1] = static_cast<uint16_t>(i < width ? from + 4 + c : 0);
         }
-        std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
+        std::fill_n(tables.weightVectors.begin() + 4 * at, 4, weights[i]);
       }
     } else if (kernel != Kernel::Plain) {
       // Each column's weight pair repeated over a pixel's four channels; in groups of eight for the
       // wide kernel, which takes columns j and j + 4 together.
-      _weightVectors.resize(static_cast<size_t>(padded) * 4);
+      tables.weightVectors.resize(static_cast<size_t>(padded) * 4);
       for (int i = 0; i < padded; ++i) {
         const int g = i & ~7, j = i & 7;
         const int at = kernel == Kernel::Wide ? g + (j < 4 ? 2 * j : 2 * (j - 4) + 1) : i;
-        std::fill_n(_weightVectors.begin() + 4 * at, 4, _weights[i]);
+        std::fill_n(tables.weightVectors.begin() + 4 * at, 4, weights[i]);
       }
     }
   }
   // Past the right pair, room for a window of sixteen slots.
   _vertical.assign(static_cast<size_t>(n + 20) * 4, 0);
   _pairs.resize(static_cast<size_t>(n + 10) * 8);
-  const int32_t* slot = _slot.data();
+  const int32_t* slot = tables.slot.data();
   const bool rising = inverse.scaleX > 0;
 
   // Each source row's first and last pixel that is not clear, found when a row first needs it.
@@ -521,10 +540,10 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
   row.vertical = _vertical.data();
   row.pairs = _pairs.data();
   row.slot = slot;
-  row.weights = _weights.data();
-  row.weightVectors = _weightVectors.data();
-  row.lanes = _lanes.data();
-  row.windows = _windows.data();
+  row.weights = tables.weights.data();
+  row.weightVectors = tables.weightVectors.data();
+  row.lanes = tables.lanes.data();
+  row.windows = tables.windows.data();
   row.op = op;
   row.opacity = opacity;
   // The vertical slots written by the last row: every other slot is transparent.

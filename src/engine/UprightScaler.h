@@ -56,24 +56,30 @@ class UprightScaler {
 
  private:
   Kernel _kernel;
-  // What the column tables below were built for, and the kernel they suit.
+  // What a set of column tables was built for.
   struct Columns {
     int32_t scaleX = 0, offsetX = 0;
     int x0 = 0, width = 0, sourceWidth = 0;
     bool operator==(const Columns&) const = default;
   };
-  Columns _columns;
-  Kernel _columnsKernel = Kernel::Plain;
-  // Per destination column, padded to a multiple of eight: the slot of its left source column in the
-  // vertical row (the right one is the next slot), its weights (left | right << 16), and those weights
-  // laid out as the vector kernel reads them.
-  std::vector<int32_t> _slot;
-  std::vector<uint32_t> _weights;
-  std::vector<uint32_t> _weightVectors;
-  // The widest kernel's: per group of eight destination columns, the first of the sixteen slots it
-  // reads, and where in them each of its pair lanes comes from.
-  std::vector<int32_t> _windows;
-  std::vector<uint16_t> _lanes;
+  struct Tables {
+    Columns columns;
+    Kernel kernel = Kernel::Plain;  // the kernel they suit
+    // Per destination column, padded to a multiple of eight: the slot of its left source column in the
+    // vertical row (the right one is the next slot), its weights (left | right << 16), and those weights
+    // laid out as the vector kernel reads them.
+    std::vector<int32_t> slot;
+    std::vector<uint32_t> weights;
+    std::vector<uint32_t> weightVectors;
+    // The widest kernel's: per group of eight destination columns, the first of the sixteen slots it
+    // reads, and where in them each of its pair lanes comes from.
+    std::vector<int32_t> windows;
+    std::vector<uint16_t> lanes;
+  };
+  // The tables of the last few column sets drawn, the latest first: a frame drawn in bands draws each
+  // figure's same columns once a band, the figures in turn.
+  std::vector<Tables> _tables;
+  Tables& _tablesFor(const Columns& columns, bool& fresh);
   // One row's vertical interpolation, four 16-bit channels a slot; the first slot and those after the
   // source's columns are transparent. The vector kernels read each slot beside the next one (pairs).
   std::vector<uint16_t> _vertical;

@@ -259,6 +259,20 @@ TEST(UprightScaler, DrawsOfTheSameColumnsShareTablesAndOtherColumnsGetTheirOwn) 
       }
       EXPECT_TRUE(samePixels(*b, *a)) << "kernel " << int(kernel) << ", " << step.name;
     }
+    // A frame in bands draws several figures a band, each its own columns, more of them than are kept:
+    // every set is found again, or built again once let go.
+    auto a = background(), b = background();
+    for (int y = 0; y < 50; y += 7)
+      for (int figure = 0; figure < 20; ++figure) {
+        const Step& step = steps[figure % std::size(steps)];
+        const UprightScaler::Source from{src->data(), step.sourceWidth, 29, 37};
+        const UprightScaler::Inverse inverse{step.scaleX, step.offsetX + 0x800 * figure, 0x8000, 0x4000};
+        const int h = std::min(7, 50 - y);
+        UprightScaler fresh(kernel);
+        fresh.draw(from, inverse, step.x0, y, step.width, h, a->data() + (y + 2) * W + 5, W, UprightScaler::Op::Over, 200);
+        kept.draw(from, inverse, step.x0, y, step.width, h, b->data() + (y + 2) * W + 5, W, UprightScaler::Op::Over, 200);
+      }
+    EXPECT_TRUE(samePixels(*b, *a)) << "kernel " << int(kernel) << ", figures in bands";
   }
 }
 
