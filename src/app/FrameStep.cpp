@@ -12,6 +12,7 @@
 #include "engine/DecodeAhead.h"
 #include "engine/Director.h"
 #include "engine/FrameDamage.h"
+#include "engine/FreedPixels.h"
 #include "engine/OpaqueCover.h"
 #include "engine/PixelReserve.h"
 #include "engine/RenderTexture.h"
@@ -148,6 +149,7 @@ void runFrame(const FrameInput& input, HostKeys* keys, void (*afterInput)()) {
     _lastScene = running;
     _lastSceneFrame = frame;
     if (ran < BRIEF_SCENE_FRAMES) {
+      engine::FreedPixels::releaseAll();
       returnFreedMemory();
     } else {
       engine::DecodeAhead::getInstance().clear();
@@ -191,7 +193,9 @@ void finishFrame() {
   if (decodeSpare <= 0) return;
   const Stopwatch watch;
   engine::DecodeAhead::getInstance().giveWay(decodeSpare);
-  // What is left of the phones' share writes the pages of a capture kept ready.
+  // What is left of the phones' share gives back the pages of pictures gone, then writes those of a
+  // capture kept ready.
+  engine::FreedPixels::releaseFor(spare - watch.elapsedUs());
   engine::PixelReserve::getInstance().warmFor(spare - watch.elapsedUs());
   // Then those of the next new kept layers, up to a frame's worth, so that a figure's first layer is
   // not filled into fresh pages.

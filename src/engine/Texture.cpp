@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/Director.h"
+#include "engine/FreedPixels.h"
 #include "engine/JpegDecoder.h"
 #include "engine/OpaqueBoxes.h"
 #include "engine/PngDecoder.h"
@@ -162,6 +163,7 @@ Texture::Texture(int w, int h, bool zeroed, size_t spareBytes) : _width(std::max
 
 Texture::~Texture() {
   if (_image) pixman_image_unref(static_cast<pixman_image_t*>(_image));
+  FreedPixels::hold(std::move(_pixels), static_cast<size_t>(_width) * _height * 4);
 }
 
 std::shared_ptr<Texture> Texture::create(int pixelsWide, int pixelsHigh) {

@@ -10,6 +10,7 @@
 
 #include "engine/DecodeAhead.h"
 #include "engine/Director.h"
+#include "engine/FreedPixels.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 
@@ -43,9 +44,13 @@ TEST(FreedMemory, IsHandedBackOnceTheSceneAfterALoadingScreenIsBuilt) {
   runFrame({});
   EXPECT_EQ(freedMemoryReturns(), start + 2);
   for (int i = 0; i < 60; ++i) runFrame({});
+  // The pixels of pictures gone and not given back yet are freed first, so that they go back too.
+  engine::Texture::create(1024, 512).reset();
+  ASSERT_GT(engine::FreedPixels::heldBytes(), 0u);
   director.replaceScene(engine::Scene::create("c"));
   runFrame({});
   EXPECT_EQ(freedMemoryReturns(), start + 3);
+  EXPECT_EQ(engine::FreedPixels::heldBytes(), 0u);
   engine::Director::reset();
 }
 
