@@ -38,10 +38,11 @@ uint64_t _lastSceneFrame = 0;
 // A scene that runs no longer than this stands between two others (a loading screen).
 constexpr uint64_t BRIEF_SCENE_FRAMES = 120;
 // A frame cheaper than this, update and drawing together, lends the rest to the images being decoded
-// ahead when their worker shares the game's core: within the smallest device's frame goal.
+// ahead: within the smallest device's frame goal.
 constexpr int64_t GIVE_WAY_FRAME_US = 1500;
-// A tablet's frame, whose goal is twice a phone's, lends the decoder up to this: its pictures are four
-// times the pixels, and what the first loading screen shows must be decoded while home plays.
+// A tablet's frame, whose goal is twice a phone's, lends a decoder on the game's core up to this: its
+// pictures are four times the pixels, and what the first loading screen shows must be decoded while home
+// plays.
 constexpr int64_t GIVE_WAY_LARGE_FRAME_US = 2000;
 constexpr float LARGE_FRAME_PIXELS = 2e6f;
 int64_t _unfinishedUs = 0;  // the updates and drawing since the last finished frame
@@ -186,13 +187,14 @@ engine::PixelBox drawShownFrame(engine::Texture& texture) {
 void finishFrame() {
   const engine::Size frame = engine::Director::getInstance().getFrameSize();
   const float pixels = std::max(0.0f, frame.width) * std::max(0.0f, frame.height);
-  const int64_t decodeSpare =
-      (pixels > LARGE_FRAME_PIXELS ? GIVE_WAY_LARGE_FRAME_US : GIVE_WAY_FRAME_US) - _unfinishedUs;
+  auto& ahead = engine::DecodeAhead::getInstance();
+  const bool large = pixels > LARGE_FRAME_PIXELS && ahead.sharedCore();
+  const int64_t decodeSpare = (large ? GIVE_WAY_LARGE_FRAME_US : GIVE_WAY_FRAME_US) - _unfinishedUs;
   const int64_t spare = GIVE_WAY_FRAME_US - _unfinishedUs;
   _unfinishedUs = 0;
   if (decodeSpare <= 0) return;
   const Stopwatch watch;
-  engine::DecodeAhead::getInstance().giveWay(decodeSpare);
+  ahead.giveWay(decodeSpare);
   // What is left of the phones' share gives back the pages of pictures gone, then writes those of a
   // capture kept ready.
   engine::FreedPixels::releaseFor(spare - watch.elapsedUs());

@@ -22,7 +22,7 @@ class HostKeys;
 void runFrame(const FrameInput& input, HostKeys* keys = nullptr, void (*afterInput)() = nullptr);
 
 // Ends the frames run since the last call, once what is shown of them is drawn: when they took less than
-// their share, the rest goes to the images being decoded ahead, if their worker shares the game's core.
+// their share, the rest goes to the images being decoded ahead, if any.
 // It comes after the drawing, whose cost is only known then: a tap's frame, cheap to update and dear to
 // draw, gives nothing away. The profile counts that time in the last frame's update.
 void finishFrame();

@@ -188,7 +188,7 @@ TexturePtr DecodeAhead::take(const std::string& fullPath) {
 void DecodeAhead::giveWay(int64_t microseconds) {
   Impl& s = *_impl;
   std::unique_lock lock(s.mutex);
-  if (!s.sharedCore || s.idle() || microseconds <= 0) return;
+  if (s.idle() || microseconds <= 0) return;
   s.giveWayUntil(lock, [&] { return s.idle(); },
                  std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds));
 }

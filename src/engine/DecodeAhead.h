@@ -7,7 +7,9 @@
 //
 // With a core of its own the worker decodes at its own pace, behind the game. When it shares the game's
 // only core it decodes only while the game thread gives way (giveWay(), in frames with time to spare, or
-// a tap waiting for its image), so that it never cuts into a frame.
+// a tap waiting for its image), so that it never cuts into a frame. Frames with time to spare give way to
+// a worker of its own core too, waiting for it: frames that follow each other without a pause (headless,
+// drawn on several threads) otherwise leave it a fraction of the time a tap's image is asked ahead.
 
 #include <memory>
 #include <string>
@@ -33,8 +35,8 @@ class DecodeAhead {
   // decodes it now). An image the worker is decoding is waited for: what is left of it costs less than
   // decoding it again, and there is one copy.
   TexturePtr take(const std::string& fullPath);
-  // Lets a worker that shares the game's core decode for up to that long, or until nothing is left to
-  // decode. Nothing to do otherwise.
+  // Lets the worker decode for up to that long, or until nothing is left to decode, the game thread
+  // waiting meanwhile.
   void giveWay(int64_t microseconds);
   // Decodes everything queued before it returns (tests).
   void finish();

@@ -106,6 +106,19 @@ TEST_F(DecodeAheadTest, OnASharedCoreTheWorkerDecodesOnlyWhenTheGameGivesWay) {
   ahead.setSharedCore(shared);
 }
 
+// With a core of its own the worker decodes as the game runs; a frame that gives way waits for it.
+TEST_F(DecodeAheadTest, OnACoreOfItsOwnTheWorkerIsWaitedForWhenTheGameGivesWay) {
+  auto& ahead = DecodeAhead::getInstance();
+  const bool shared = ahead.sharedCore();
+  ahead.setSharedCore(false);
+  writeImage("d.png", 1024, 1024, argb(255, 7, 8, 9));
+  TextureCache::getInstance().decodeAhead({"d.png"});
+  ahead.giveWay(10'000'000);
+  EXPECT_EQ(ahead.pending(), 0u);
+  EXPECT_EQ(ahead.bytes(), size_t{1024} * 1024 * 4);
+  ahead.setSharedCore(shared);
+}
+
 // A clear drops the file being decoded: what was decoded before it is not handed out after it.
 TEST_F(DecodeAheadTest, AClearDropsTheFileInTheWorkersHands) {
   auto& ahead = DecodeAhead::getInstance();
