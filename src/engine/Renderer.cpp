@@ -72,6 +72,9 @@ constexpr int64_t MIN_CACHED_PIXELS = 128 * 128;
 // Rows of a kept layer filled and composited at a time: a large figure's 64 rows stay within a core's own
 // cache.
 constexpr int FILL_ROWS = 64;
+// Pixels of new kept layers a renderer fills at most (about a millisecond): a figure's first layer is
+// filled over a few frames, its other rows drawn filtered meanwhile, instead of filling 1.8 Mpx in one.
+constexpr int64_t FILL_PIXELS_PER_FRAME = 256 * 1024;
 
 bool _near(double v, double target, double eps) { return std::fabs(v - target) < eps; }
 bool _nearInteger(double v) { return _near(v, std::round(v), 1e-3); }
@@ -171,6 +174,8 @@ struct Renderer::Impl {
   UprightScaler& scaler = _threadScaler();
   mutable TurnedScaler turned;
   bool ownScaling = true;
+  // Pixels of kept layers filled by this renderer so far.
+  int64_t layerPixelsFilled = 0;
 
   Impl() { pixman_region32_init(&damage); }
   ~Impl() {
@@ -232,15 +237,19 @@ struct Renderer::Impl {
   // clip and the frame's damage: a large layer made in a frame that changed little, or mostly hidden, is
   // filled over the frames that show the rest of it. The rows go to `draw` a few at a time (target rows
   // [y0, y1)), filled: the rows just filled are noted and composited while they are in the processor's
-  // cache, not read back from memory.
+  // cache, not read back from memory. Past the renderer's budget no more rows are filled: returns the
+  // first target row not drawn, which the caller draws as usual.
   template <class MakeSource, class Upright, class Draw>
-  void fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource, Upright&& upright,
-                 Draw&& draw) const {
+  int fillLayer(ScaleCache::Layer& layer, const _Box& area, MakeSource&& makeSource, Upright&& upright,
+                Draw&& draw) {
     const _Box shown = visible();
     const int r0 = std::max(area.y0, shown.y0) - area.y0, r1 = std::min(area.y1, shown.y1) - area.y0;
     _Image src, out;
     for (int rows = r0; rows < r1; rows += FILL_ROWS) {
       const int rowsEnd = std::min(r1, rows + FILL_ROWS);
+      if (layerPixelsFilled >= FILL_PIXELS_PER_FRAME &&
+          std::any_of(layer.rowFilled.begin() + rows, layer.rowFilled.begin() + rowsEnd, [](uint8_t f) { return !f; }))
+        return area.y0 + rows;
       for (int y = rows; y < rowsEnd;) {
         if (layer.rowFilled[y]) {
           ++y;
@@ -248,6 +257,7 @@ struct Renderer::Impl {
         }
         int end = y;
         while (end < rowsEnd && !layer.rowFilled[end]) layer.rowFilled[end++] = 1;
+        layerPixelsFilled += int64_t(end - y) * layer.width;
         uint32_t* pixels = layer.pixels.get() + static_cast<size_t>(y) * layer.width;
         if (!upright(area.x0, area.y0 + y, layer.width, end - y, pixels, layer.width)) {
           if (!src.p) {
@@ -263,6 +273,7 @@ struct Renderer::Impl {
       }
       draw(area.y0 + rows, area.y0 + rowsEnd);
     }
+    return area.y1;
   }
 
   // Composites the visible part of the layer untransformed, within the target rows [y0, y1); its opaque
@@ -648,6 +659,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     return src;
   };
 
+  // Rows above it were drawn from a kept layer still being filled.
+  int fromRow = std::numeric_limits<int>::min();
   if (_impl->cache && !exact && !_unbounded(op) && texture.pixelsFixed()) {
     const _Box area = _bounds(m, subW, subH).intersect(_impl->target);
     if (static_cast<int64_t>(area.x1 - area.x0) * (area.y1 - area.y0) >= MIN_CACHED_PIXELS) {
@@ -675,8 +688,9 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       if (auto layer = _impl->cache->use(key, texture, mostlyShown)) {
         if (layer->settled) {
           _impl->drawLayer(*layer, area, pop, mask.p);
+          fromRow = area.y1;
         } else {
-          _impl->fillLayer(
+          fromRow = _impl->fillLayer(
               *layer, area, transformed,
               [&](int x0, int y0, int w, int h, uint32_t* out, int stride) {
                 return scaled(UprightScaler::Op::Src, 255, {x0, y0, x0 + w, y0 + h}, out, stride);
@@ -684,12 +698,13 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
               [&](int y0, int y1) { _impl->drawLayer(*layer, area, pop, mask.p, y0, y1); });
         }
         _impl->changed(_target, area.intersect(_impl->visible()));
-        return;
+        if (fromRow >= area.y1) return;
       }
     }
   }
 
   _Box box = _bounds(m, subW, subH).intersect(_impl->visible());
+  box.y0 = std::max(box.y0, fromRow);
   if (!(painted == PixelBox{ix0, iy0, ix1, iy1})) {
     // A filtered pixel reads its source neighbours within a pixel, so a pixel of margin keeps every
     // destination pixel that the painted part reaches.

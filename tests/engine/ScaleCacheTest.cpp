@@ -323,6 +323,32 @@ TEST(ScaleCache, FiguresThatComeToRestTogetherAreKeptOverAFewFramesDrawnTheSameM
   }
 }
 
+TEST(ScaleCache, ALargeNewLayerIsFilledOverAFewFramesItsOtherRowsDrawnFilteredMeanwhile) {
+  // A figure of 1200 x 600 pixels at rest: its layer (720,000 pixels) is made in the third frame and
+  // filled some 300,000 pixels a frame, so it settles in the fifth; every frame is the uncached one.
+  constexpr int w = 1200, h = 600;
+  const TexturePtr figure = pattern(100, 100, 230);
+  auto draw = [&](ScaleCache* cache) {
+    auto t = Texture::create(w, h);
+    Renderer r(*t, 1);
+    r.useCache(cache);
+    r.clear({10, 20, 30, 255});
+    r.drawTexture(*figure, Rect(0, 0, 100, 100), Size(1200, 600), AffineTransform::translation(0.25f, 0), 1,
+                  Color3B::white(), BlendFunc::alphaPremultiplied());
+    if (cache) cache->endFrame();
+    return t;
+  };
+  const TexturePtr whole = draw(nullptr);
+  ScaleCache cache;
+  const size_t made[] = {0, 0, 1, 1, 1, 1}, settled[] = {0, 0, 0, 0, 1, 1};
+  for (size_t frame = 0; frame < std::size(made); ++frame) {
+    const TexturePtr t = draw(&cache);
+    EXPECT_EQ(cache.layers(), made[frame]) << "frame " << frame;
+    EXPECT_EQ(ScaleCache(cache).layers(), settled[frame]) << "frame " << frame;
+    EXPECT_EQ(std::memcmp(t->data(), whole->data(), size_t(w) * h * 4), 0) << "frame " << frame;
+  }
+}
+
 // A capture of what the frames show draws from a copy holding the settled layers only: the same pixels,
 // and nothing of the original or the copy changes, not even for a drawing one frame short of its layer.
 TEST(ScaleCache, ASettledCopyDrawsFromTheSettledLayersAndMakesNone) {
