@@ -10,6 +10,7 @@
 
 #include "engine/FadeCopy.h"
 #include "engine/TurnedScaler.h"
+#include "engine/ReducingScaler.h"
 #include "engine/UprightScaler.h"
 
 namespace engine {
@@ -141,6 +142,11 @@ UprightScaler& _threadScaler() {
   return scaler;
 }
 
+ReducingScaler& _threadReducer() {
+  thread_local ReducingScaler reducer;
+  return reducer;
+}
+
 std::vector<Renderer*>& _currentStack() {
   static std::vector<Renderer*> stack;
   return stack;
@@ -172,6 +178,7 @@ struct Renderer::Impl {
   // Upright filtered draws go through our own scaler unless told otherwise; the pixels are the same.
   // One scaler a thread, whose column tables outlive each band's renderer.
   UprightScaler& scaler = _threadScaler();
+  ReducingScaler& reducer = _threadReducer();
   mutable TurnedScaler turned;
   bool ownScaling = true;
   // Pixels of kept layers filled by this renderer so far.
@@ -649,7 +656,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     UprightScaler::Source from{pixman_image_get_data(plain.p), subW, subH, pixman_image_get_stride(plain.p) / 4};
     // A tint keeps clear pixels clear, so the texture's own margins hold for its tinted copy.
     if (const int32_t* spans = texture.rowSpans()) from.rowSpans = spans + 2 * iy0, from.spanColumn = ix0;
-    return _impl->scaler.draw(from, *upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, out, stride, uop, alpha);
+    return _impl->reducer.draw(from, *upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, out, stride, uop, alpha) ||
+           _impl->scaler.draw(from, *upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, out, stride, uop, alpha);
   };
   auto transformed = [&] {
     _Image src = source();
