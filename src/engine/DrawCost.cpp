@@ -62,6 +62,13 @@ std::vector<int64_t> drawCostByRow(const DrawList& list, const std::vector<Pixel
     for (const PixelBox& d : *damage) addBox(_meet(box, d), price);
   };
   std::vector<PixelBox> clips;
+  // By clip: the pieces it is made of, when it is a clip to pieces (drawings are priced within them).
+  std::vector<const std::vector<PixelBox>*> pieces;
+  auto addWithin = [&](const PixelBox& box, int64_t price) {
+    const std::vector<PixelBox>* within = pieces.empty() ? nullptr : pieces.back();
+    if (!within) return add(box, price);
+    for (const PixelBox& p : *within) add(_meet(box, p), price);
+  };
   const auto& commands = list.commands();
   for (size_t i = 0; i < commands.size(); ++i) {
     const DrawCommand& c = commands[i];
@@ -72,16 +79,18 @@ std::vector<int64_t> drawCostByRow(const DrawList& list, const std::vector<Pixel
         add(all, CLEAR);
         break;
       case DrawCommand::Kind::Fill:
-        add(reach, _near(c.nodeToWorld.b, 0) && _near(c.nodeToWorld.c, 0) ? FILL : TURNED_FILL);
+        addWithin(reach, _near(c.nodeToWorld.b, 0) && _near(c.nodeToWorld.c, 0) ? FILL : TURNED_FILL);
         break;
       case DrawCommand::Kind::Texture:
-        if (c.texture && c.rect.size.width > 0 && c.rect.size.height > 0) add(reach, _texturePrice(c, ppp));
+        if (c.texture && c.rect.size.width > 0 && c.rect.size.height > 0) addWithin(reach, _texturePrice(c, ppp));
         break;
       case DrawCommand::Kind::PushClip:
         clips.push_back(_meet(Renderer::clipPixels(c.rect, ppp, high), clip));
+        pieces.push_back(c.pieces.empty() ? (pieces.empty() ? nullptr : pieces.back()) : &c.pieces);
         break;
       case DrawCommand::Kind::PopClip:
         if (!clips.empty()) clips.pop_back();
+        if (!pieces.empty()) pieces.pop_back();
         break;
     }
   }

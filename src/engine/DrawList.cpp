@@ -18,7 +18,11 @@ void _draw(Renderer& renderer, const DrawCommand& c) {
       renderer.fillRect(c.rect, c.nodeToWorld, c.color, c.opacity);
       break;
     case DrawCommand::Kind::PushClip:
-      renderer.pushClip(c.rect);
+      if (c.pieces.empty()) {
+        renderer.pushClip(c.rect);
+      } else {
+        renderer.pushClip(c.pieces);
+      }
       break;
     case DrawCommand::Kind::PopClip:
       renderer.popClip();

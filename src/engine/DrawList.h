@@ -24,13 +24,16 @@ struct DrawCommand {
   Color4B color;                // Clear, Fill
   BlendFunc blend;              // Texture
   uint64_t textureChanges = 0;  // Texture: the texture's change count when recorded
+  // PushClip: when not empty, the clip is these disjoint boxes of target pixels (a drawing cut around what
+  // hides it), and `rect` their bounds.
+  std::vector<PixelBox> pieces;
 
   // The same drawing: equal fields and the same texture object with the same pixels. (A recorded
   // texture is held by the list, so its address names it for as long as the list lives.)
   bool operator==(const DrawCommand& o) const {
     return kind == o.kind && texture == o.texture && textureChanges == o.textureChanges && rect == o.rect &&
            size == o.size && nodeToWorld == o.nodeToWorld && opacity == o.opacity && tint == o.tint &&
-           color == o.color && blend == o.blend;
+           color == o.color && blend == o.blend && pieces == o.pieces;
   }
 };
 

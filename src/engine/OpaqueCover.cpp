@@ -14,8 +14,10 @@ namespace {
 // Enough for a few opaque pictures and figures' bodies over one another; a cover let go only hides less.
 constexpr size_t MAX_COVERS = 16;
 // A hidden drawing is drawn in at most this many pieces, and only when each saves this many pixels:
-// every piece costs a drawing's set-up (its source image, the scaler's columns).
+// every piece of a filtered drawing costs the scaler's set-up. The pieces of a copy cost the compositor
+// little more than their rows.
 constexpr int MAX_PIECES = 32;
+constexpr int MAX_COPIED_PIECES = 128;
 constexpr int64_t MIN_SAVED_PER_PIECE = 64 * 64;
 
 struct _Affine {
@@ -51,6 +53,33 @@ void _interior(double scale, double offset, int lo, int hi, int& from, int& to) 
   to = _toInt(std::floor(std::max(p, q) - 0.5)) + 1;
 }
 
+// How a texture drawing maps its source's whole pixels (which must lie in the texture, as the renderer
+// takes them) onto the target, and whether it copies them unfiltered to the whole pixels it is rounded to.
+struct _Mapped {
+  PixelBox source;
+  _Affine m;
+  bool copied = false;
+};
+bool _mapped(const DrawCommand& c, const _Affine& device, _Mapped& out) {
+  const Texture* t = c.texture.get();
+  const double sx = c.rect.origin.x, sy = c.rect.origin.y, sw = c.rect.size.width, sh = c.rect.size.height;
+  if (!t || !(sw > 0 && sh > 0 && c.size.width > 0 && c.size.height > 0)) return false;
+  const int x0 = static_cast<int>(std::floor(sx + 1e-6)), y0 = static_cast<int>(std::floor(sy + 1e-6));
+  const int x1 = static_cast<int>(std::ceil(sx + sw - 1e-6)), y1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
+  if (x0 < 0 || y0 < 0 || x1 > t->getPixelsWide() || y1 > t->getPixelsHigh()) return false;
+  out.source = {x0, y0, x1, y1};
+  const double wp = c.size.width, hp = c.size.height;
+  const _Affine toNode{wp / sw, 0, 0, -hp / sh, (x0 - sx) * wp / sw, hp - (y0 - sy) * hp / sh};
+  out.m = toNode.then(_from(c.nodeToWorld)).then(device);
+  if (!out.m.finite()) return false;
+  auto near = [](double v, double to, double eps) { return std::fabs(v - to) < eps; };
+  auto nearInteger = [&](double v) { return near(v, std::round(v), 1e-3); };
+  const _Affine& m = out.m;
+  out.copied = near(m.a, 1, 1e-4) && near(m.d, 1, 1e-4) && near(m.b, 0, 1e-4) && near(m.c, 0, 1e-4) &&
+               nearInteger(m.tx) && nearInteger(m.ty);
+  return true;
+}
+
 // An opaque image covers where it is drawn; a figure, where its opaque boxes are.
 void _textureCovers(const DrawCommand& c, const _Affine& device, std::vector<PixelBox>& out) {
   const Texture* t = c.texture.get();
@@ -59,26 +88,16 @@ void _textureCovers(const DrawCommand& c, const _Affine& device, std::vector<Pix
   if (!t->isOpaque() && parts.empty()) return;
   const CompositeOp op = compositeOpFor(c.blend);
   if (op != CompositeOp::Over && op != CompositeOp::Src) return;
-  const double sx = c.rect.origin.x, sy = c.rect.origin.y, sw = c.rect.size.width, sh = c.rect.size.height;
-  if (!(sw > 0 && sh > 0 && c.size.width > 0 && c.size.height > 0)) return;
-  // As the renderer takes the source: its whole pixels, which must lie in the texture.
-  const int x0 = static_cast<int>(std::floor(sx + 1e-6)), y0 = static_cast<int>(std::floor(sy + 1e-6));
-  const int x1 = static_cast<int>(std::ceil(sx + sw - 1e-6)), y1 = static_cast<int>(std::ceil(sy + sh - 1e-6));
-  if (x0 < 0 || y0 < 0 || x1 > t->getPixelsWide() || y1 > t->getPixelsHigh()) return;
-  const PixelBox source{x0, y0, x1, y1};
+  _Mapped mapped;
+  if (!_mapped(c, device, mapped)) return;
+  const PixelBox& source = mapped.source;
+  const int x0 = source.x0, y0 = source.y0;
   if (t->isOpaque()) {
     if (!_contains(t->paintedBounds(), source)) return;
     parts = std::span<const PixelBox>(&source, 1);
   }
-  const double wp = c.size.width, hp = c.size.height;
-  const _Affine toNode{wp / sw, 0, 0, -hp / sh, (x0 - sx) * wp / sw, hp - (y0 - sy) * hp / sh};
-  const _Affine m = toNode.then(_from(c.nodeToWorld)).then(device);
-  if (!m.finite()) return;
-  auto near = [](double v, double to, double eps) { return std::fabs(v - to) < eps; };
-  auto nearInteger = [&](double v) { return near(v, std::round(v), 1e-3); };
-  // Copied unfiltered, to the whole pixels it is rounded to.
-  const bool copied = near(m.a, 1, 1e-4) && near(m.d, 1, 1e-4) && near(m.b, 0, 1e-4) && near(m.c, 0, 1e-4) &&
-                      nearInteger(m.tx) && nearInteger(m.ty);
+  const _Affine& m = mapped.m;
+  const bool copied = mapped.copied;
   if (!copied && (std::fabs(m.b) > 1e-6 || std::fabs(m.c) > 1e-6)) return;
   const int dx = _toInt(std::lround(m.tx)), dy = _toInt(std::lround(m.ty));
   for (const PixelBox& part : parts) {
@@ -163,6 +182,7 @@ std::vector<PixelBox> OpaqueCover::covers(const DrawCommand& c, float ppp, int t
 bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targetHigh, DrawList& out,
                       const std::vector<PixelBox>* damage) {
   ppp = ppp > 0 ? ppp : 1;
+  const _Affine device{ppp, 0, 0, -ppp, 0, static_cast<double>(targetHigh)};
   const auto& commands = list.commands();
   const PixelBox all{0, 0, targetWide, targetHigh};
   // The clip each command is drawn under, nested as the renderer nests them.
@@ -205,13 +225,13 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
     for (const PixelBox& b : left) kept += _area(b);
     const int n = static_cast<int>(left.size());
     const bool tinted = c.kind == DrawCommand::Kind::Texture && !(c.tint == Color3B::white());
-    const bool worth = drawing && n <= MAX_PIECES && (n == 1 || !tinted) &&
+    _Mapped mapped;
+    const bool copied = c.kind == DrawCommand::Kind::Texture && _mapped(c, device, mapped) && mapped.copied;
+    const bool worth = drawing && n <= (copied ? MAX_COPIED_PIECES : MAX_PIECES) && (n == 1 || !tinted) &&
                        _area(reach) - kept >= MIN_SAVED_PER_PIECE * n;
     if (kept == 0 && !reach.empty()) {
       cutAny = true;
-    } else if (worth && (!damage || hiddenInDamage(reach)) &&
-               std::all_of(left.begin(), left.end(),
-                           [&](const PixelBox& b) { Rect w; return _clipFor(b, ppp, targetHigh, w); })) {
+    } else if (worth && (!damage || hiddenInDamage(reach))) {
       pieces[i] = std::move(left);
       cutAny = true;
     } else {
@@ -245,16 +265,20 @@ bool OpaqueCover::cut(const DrawList& list, float ppp, int targetWide, int targe
       if (met.empty()) met.push_back(p.front());
       p = std::move(met);
     }
-    for (const PixelBox& b : p) {
-      DrawCommand clip;
-      clip.kind = DrawCommand::Kind::PushClip;
-      _clipFor(b, ppp, targetHigh, clip.rect);
-      out.add(std::move(clip));
-      out.add(c);
-      DrawCommand pop;
-      pop.kind = DrawCommand::Kind::PopClip;
-      out.add(std::move(pop));
-    }
+    if (p.empty()) continue;  // hidden whole
+    // One clip of all the pieces: the compositor goes through them in one drawing.
+    PixelBox bounds = p.front();
+    for (const PixelBox& b : p)
+      bounds = {std::min(bounds.x0, b.x0), std::min(bounds.y0, b.y0), std::max(bounds.x1, b.x1), std::max(bounds.y1, b.y1)};
+    DrawCommand clip;
+    clip.kind = DrawCommand::Kind::PushClip;
+    _clipFor(bounds, ppp, targetHigh, clip.rect);
+    clip.pieces = std::move(p);
+    out.add(std::move(clip));
+    out.add(c);
+    DrawCommand pop;
+    pop.kind = DrawCommand::Kind::PopClip;
+    out.add(std::move(pop));
   }
   return true;
 }

@@ -156,6 +156,17 @@ std::vector<Renderer*>& _currentStack() {
 
 struct Renderer::Impl {
   std::vector<_Box> clips;
+  // By clip: the pieces a drawing is cut in, when it is a clip to pieces (their region, within every
+  // clip to pieces around it), and what a drawing under it is judged by for keeping its filtering.
+  struct Pieces {
+    pixman_region32_t region;
+    Pieces() { pixman_region32_init(&region); }
+    ~Pieces() { pixman_region32_fini(&region); }
+    Pieces(const Pieces&) = delete;
+    Pieces& operator=(const Pieces&) = delete;
+  };
+  std::vector<std::unique_ptr<Pieces>> pieces;
+  std::vector<_Box> keepClips;
   // World points (y up) to target pixels (y down).
   _Mat device;
   // What this renderer may change: the whole target, or its band, within the damage when limited.
@@ -189,31 +200,45 @@ struct Renderer::Impl {
     if (dst) pixman_image_unref(dst);
     pixman_region32_fini(&damage);
   }
+  // The region of the innermost clip to pieces, if any.
+  const pixman_region32_t* pieceRegion() const {
+    for (size_t i = pieces.size(); i-- > 0;)
+      if (pieces[i]) return &pieces[i]->region;
+    return nullptr;
+  }
+  // What may be drawn within the box: the box, within the damage and the pieces where they are given.
+  void drawable(const _Box& b, pixman_region32_t& region) const {
+    pixman_region32_init_rect(&region, b.x0, b.y0, static_cast<unsigned>(std::max(0, b.x1 - b.x0)),
+                              static_cast<unsigned>(std::max(0, b.y1 - b.y0)));
+    if (!limits.empty()) pixman_region32_intersect(&region, &region, const_cast<pixman_region32_t*>(&damage));
+    if (const pixman_region32_t* p = pieceRegion())
+      pixman_region32_intersect(&region, &region, const_cast<pixman_region32_t*>(p));
+  }
   void applyClip(pixman_image_t* dst) const {
     if (clips.empty() && !band && limits.empty()) {
       pixman_image_set_clip_region32(dst, nullptr);
       return;
     }
-    const _Box b = visible();
     pixman_region32_t region;
-    pixman_region32_init_rect(&region, b.x0, b.y0, static_cast<unsigned>(std::max(0, b.x1 - b.x0)),
-                              static_cast<unsigned>(std::max(0, b.y1 - b.y0)));
-    if (!limits.empty()) pixman_region32_intersect(&region, &region, &damage);
+    drawable(visible(), region);
     pixman_image_set_clip_region32(dst, &region);
     pixman_region32_fini(&region);
   }
   _Box visible() const { return clips.empty() ? full : full.intersect(clips.back()); }
-  // Runs `draw` over the parts of the box inside the damage (its disjoint rectangles), or over the box
-  // when the renderer is not limited.
+  // Runs `draw` over the parts of the box inside the damage and the pieces (their disjoint rectangles),
+  // or over the box when the renderer is not limited.
   template <class Draw>
   void eachDamaged(const _Box& box, Draw&& draw) const {
-    if (limits.empty()) return draw(box);
+    if (limits.empty() && !pieceRegion()) return draw(box);
+    pixman_region32_t region;
+    drawable(box, region);
     int n = 0;
-    const pixman_box32_t* r = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&damage), &n);
+    const pixman_box32_t* r = pixman_region32_rectangles(&region, &n);
     for (int i = 0; i < n; ++i) {
       const _Box b = box.intersect({r[i].x1, r[i].y1, r[i].x2, r[i].y2});
       if (!b.empty()) draw(b);
     }
+    pixman_region32_fini(&region);
   }
 
   // Whether a drawing within these device bounds may reach this renderer's rows (with a pixel to
@@ -686,7 +711,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       // drawn in pieces around what hides it is kept in a cheap frame, or it would be filtered afresh
       // in every one.
       const _Box spanned = area.intersect(_impl->frameDrawn);
-      const _Box clip = _impl->clips.empty() ? _impl->target : _impl->clips.back();
+      const _Box clip = _impl->keepClips.empty() ? _impl->target : _impl->keepClips.back();
       const bool littleChanged = !_impl->limits.empty() &&
                                  8 * _impl->frameDamaged <= int64_t(_impl->target.x1) * _impl->target.y1;
       const _Box shown = littleChanged ? spanned : spanned.intersect(clip);
@@ -833,6 +858,38 @@ void Renderer::pushClip(const Rect& world) {
   if (!_impl->clips.empty()) box = box.intersect(_impl->clips.back());
   if (box.empty()) box = {0, 0, 0, 0};
   _impl->clips.push_back(box);
+  _impl->keepClips.push_back(box);
+  _impl->pieces.emplace_back();
+}
+
+void Renderer::pushClip(const std::vector<PixelBox>& pieces) {
+  Impl& s = *_impl;
+  _Box bounds{0, 0, 0, 0};
+  for (const PixelBox& p : pieces) bounds = bounds.join({p.x0, p.y0, p.x1, p.y1});
+  if (s.recording) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::PushClip;
+    c.pieces = pieces;
+    const float ppp = _ppp, high = static_cast<float>(_target.getPixelsHigh());
+    c.rect = Rect(bounds.x0 / ppp, (high - bounds.y1) / ppp, (bounds.x1 - bounds.x0) / ppp, (bounds.y1 - bounds.y0) / ppp);
+    s.recording->add(std::move(c));
+    return;
+  }
+  const _Box outer = s.clips.empty() ? s.target : s.clips.back();
+  _Box box = bounds.intersect(outer);
+  if (box.empty()) box = {0, 0, 0, 0};
+  auto region = std::make_unique<Impl::Pieces>();
+  std::vector<pixman_box32_t> rects;
+  for (const PixelBox& p : pieces) rects.push_back({p.x0, p.y0, p.x1, p.y1});
+  pixman_region32_fini(&region->region);
+  pixman_region32_init_rects(&region->region, rects.data(), static_cast<int>(rects.size()));
+  if (const pixman_region32_t* around = s.pieceRegion())
+    pixman_region32_intersect(&region->region, &region->region, const_cast<pixman_region32_t*>(around));
+  s.clips.push_back(box);
+  // Kept as it would be drawn piece by piece: its first piece decides.
+  const _Box first = pieces.empty() ? _Box{0, 0, 0, 0} : _Box{pieces[0].x0, pieces[0].y0, pieces[0].x1, pieces[0].y1};
+  s.keepClips.push_back(first.intersect(outer));
+  s.pieces.push_back(std::move(region));
 }
 
 void Renderer::popClip() {
@@ -842,7 +899,10 @@ void Renderer::popClip() {
     _impl->recording->add(std::move(c));
     return;
   }
-  if (!_impl->clips.empty()) _impl->clips.pop_back();
+  if (_impl->clips.empty()) return;
+  _impl->clips.pop_back();
+  _impl->keepClips.pop_back();
+  _impl->pieces.pop_back();
 }
 
 Renderer* Renderer::current() {

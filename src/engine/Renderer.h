@@ -64,6 +64,9 @@ class Renderer {
   void fillRect(const Rect& local, const AffineTransform& nodeToWorld, Color4B color, float opacity);
   // Clipping to a world rectangle; nested clips intersect.
   void pushClip(const Rect& world);
+  // Clipping to disjoint boxes of target pixels, within the clips around: the pieces a drawing is cut in
+  // around what hides it (OpaqueCover), drawn as in one clip each, the first first.
+  void pushClip(const std::vector<PixelBox>& pieces);
   void popClip();
 
   // The target that Node::visit() without arguments draws into (set by RenderTexture::begin).

@@ -263,15 +263,21 @@ TEST(OpaqueCover, AHiddenDrawingIsLeftOutAndAHalfHiddenOneDrawnAroundWhatHidesIt
   DrawList cut;
   ASSERT_TRUE(OpaqueCover::cut(list, PPP, w, h, cut));
   // The clear goes on: the photo covers only part of the target. The small figure under the photo goes;
-  // the large one is drawn in four clipped pieces round the photo.
+  // the large one is drawn under one clip of four pieces round the photo.
   std::vector<DrawCommand::Kind> kinds;
   for (const DrawCommand& c : cut.commands()) kinds.push_back(c.kind);
   using K = DrawCommand::Kind;
-  std::vector<K> expected{K::Clear};
-  for (int i = 0; i < 4; ++i) expected.insert(expected.end(), {K::PushClip, K::Texture, K::PopClip});
-  expected.push_back(K::Texture);
-  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(kinds, (std::vector<K>{K::Clear, K::PushClip, K::Texture, K::PopClip, K::Texture}));
   EXPECT_EQ(cut.commands().back(), list.commands().back());
+  const PixelBox underPhoto{60, 40, 260, 200};
+  const std::vector<PixelBox>& pieces = cut.commands()[1].pieces;
+  EXPECT_EQ(pieces.size(), 4u);
+  int64_t area = 0;
+  for (const PixelBox& p : pieces) {
+    EXPECT_TRUE(p.x1 <= underPhoto.x0 || p.x0 >= underPhoto.x1 || p.y1 <= underPhoto.y0 || p.y0 >= underPhoto.y1);
+    area += int64_t(p.x1 - p.x0) * (p.y1 - p.y0);
+  }
+  EXPECT_EQ(area, 320 * 240 - 200 * 160) << "the figure's reach but the photo, once";
 
   DrawList under;
   under.add(clear({0, 0, 0, 0}));
@@ -288,7 +294,10 @@ TEST(OpaqueCover, AHiddenDrawingIsLeftOutAndAHalfHiddenOneDrawnAroundWhatHidesIt
   auto within = [&](const std::vector<PixelBox>& damage) {
     EXPECT_TRUE(OpaqueCover::cut(list, PPP, w, h, cut, &damage)) << "the small figure is hidden whole";
     std::vector<DrawCommand::Kind> k;
-    for (const DrawCommand& c : cut.commands()) k.push_back(c.kind);
+    for (const DrawCommand& c : cut.commands()) {
+      k.push_back(c.kind);
+      if (c.kind == K::PushClip) EXPECT_EQ(c.pieces.size(), 1u);
+    }
     return k;
   };
   const std::vector<K> drawnWhole{K::Clear, K::Texture, K::Texture};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -433,4 +435,61 @@ TEST(Renderer, DrawsReportWhatTheyChangeInTheirTarget) {
   const uint64_t before = target->changes();
   target->data();  // writable pixels may change anywhere
   EXPECT_TRUE(target->rowChangedSince(5, before));
+}
+
+// A drawing under one clip of several pieces is, pixel for pixel, the drawing under each piece's own clip
+// in turn, on every path (copy, own scalers, the compositor's transforms, fills), within an outer clip,
+// within damage and in a band.
+TEST(Renderer, ADrawingUnderAClipOfPiecesIsTheDrawingUnderEachPieceInTurn) {
+  const int w = 96, h = 80;
+  auto soft = Texture::create(24, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const uint32_t a = (x * 11 + y * 7) % 256;
+      soft->data()[y * 24 + x] = argb(a, a * x / 24, a * y / 20, a / 2);
+    }
+  auto photo = pattern(40, 30);
+  const std::vector<PixelBox> pieces{{4, 6, 30, 20}, {50, 6, 90, 20}, {10, 40, 70, 76}};
+  const Rect outer(0, 0, 80, 70);  // pixels x 0..79, rows 10..79: cuts the second and third piece
+  struct Drawing {
+    const char* name;
+    std::function<void(Renderer&)> draw;
+  };
+  const Drawing drawings[] = {
+      {"a copy", [&](Renderer& r) { draw(r, *photo, AffineTransform::translation(3, 4)); }},
+      {"scaled upright, faded", [&](Renderer& r) { draw(r, *soft, AffineTransform::translation(2.3f, 1.7f) * AffineTransform::scaling(3.1f, 2.6f), 0.7f); }},
+      {"small and turned, added",
+       [&](Renderer& r) {
+         draw(r, *soft, AffineTransform::translation(40, 20) * AffineTransform::rotationDegrees(23), 1, Color3B::white(),
+              BlendFunc::additive());
+       }},
+      {"large and turned", [&](Renderer& r) { draw(r, *photo, AffineTransform::translation(30, -10) * AffineTransform::rotationDegrees(31) * AffineTransform::scaling(2, 2)); }},
+      {"tinted", [&](Renderer& r) { draw(r, *soft, AffineTransform::scaling(3.5f, 3.5f), 1, Color3B{200, 120, 60}); }},
+      {"a fill", [&](Renderer& r) { r.fillRect(Rect(5, 5, 70, 60), AffineTransform::identity(), {40, 200, 90, 180}, 0.8f); }},
+  };
+  struct Limit {
+    const char* name;
+    std::vector<PixelBox> damage;
+    int rowBegin, rowEnd;
+  };
+  const Limit limits[] = {{"whole", {}, 0, h}, {"within damage", {{0, 0, 40, 50}, {60, 15, 96, 80}}, 0, h}, {"a band", {}, 13, 45}};
+  for (const Drawing& d : drawings)
+    for (const Limit& l : limits) {
+      auto together = testpx::filled(w, h, argb(255, 30, 60, 90)), apart = testpx::filled(w, h, argb(255, 30, 60, 90));
+      Renderer a(*together, 1, l.rowBegin, l.rowEnd), b(*apart, 1, l.rowBegin, l.rowEnd);
+      if (!l.damage.empty()) a.limitTo(l.damage), b.limitTo(l.damage);
+      a.pushClip(outer);
+      a.pushClip(pieces);
+      d.draw(a);
+      a.popClip();
+      a.popClip();
+      for (const PixelBox& p : pieces) {
+        b.pushClip(outer);
+        b.pushClip(Rect(p.x0, h - p.y1, p.x1 - p.x0, p.y1 - p.y0));
+        d.draw(b);
+        b.popClip();
+        b.popClip();
+      }
+      EXPECT_EQ(std::memcmp(together->data(), apart->data(), size_t(w) * h * 4), 0) << d.name << ", " << l.name;
+    }
 }
