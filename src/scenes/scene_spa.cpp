@@ -129,6 +129,9 @@ void _enter(Layer* root, int characterId, const Stage& parts) {
 
   spa_treatments::configTools();
   winkEyes(true);
+  // The face mask's pictures of the later pages, decoded while the player looks: decoded on the page
+  // turn, they took 0.8-1.2 ms of its frame on the iPad.
+  engine::TextureCache::getInstance().decodeAhead({MASK_FROSTING, MASK_ICE});
 
   if (auto finger = background->getChildByTag(_tagBBCreamFinger))
     finger->runAction(_hopForever(FINGER_HOP_HEIGHT));

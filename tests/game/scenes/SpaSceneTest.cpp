@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SpaFixture.h"
+#include "engine/DecodeAhead.h"
 #include "engine/TextureCache.h"
 #include "platform/Platform.h"
 #include "scenes/scene_makeup.h"
@@ -316,6 +317,19 @@ TEST_F(SpaTest, SwipingPagesRepaintsTheFaceMaskClearWithThePagesImageAndDropsUnu
     for (const char* other : {spa::MASK_CLEANSER, spa::MASK_FROSTING, spa::MASK_ICE}) {
       if (std::string(other) != image) EXPECT_FALSE(cache.getTextureForKey(other)) << other << " dropped";
     }
+  }
+}
+
+TEST_F(SpaTest, TheLaterPagesMaskPicturesAreDecodedAheadOnEntry) {
+  startSpaOn(DESKTOP_IPAD);
+  enterSpa();
+  engine::DecodeAhead::getInstance().finish();
+  settle();
+  auto mask = scratch(spa::_tagScratchMask);
+  for (int page : {2, 4}) {
+    SCOPED_TRACE(page);
+    turnTo(page);
+    EXPECT_TRUE(engine::DecodeAhead::getInstance().holds(mask->scratchSprite->getTexture().get()));
   }
 }
 
