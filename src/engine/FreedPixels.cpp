@@ -27,7 +27,9 @@ constexpr size_t SLICE_BYTES = size_t{256} << 10;
 
 struct _State {
   std::mutex mutex;
-  std::deque<_Held> held;  // the oldest first
+  // The oldest first; the first `emptied` have given back all their pages.
+  std::deque<_Held> held;
+  size_t emptied = 0;
   size_t heldBytes = 0, residentBytes = 0, cap = FreedPixels::BYTE_CAP;
 };
 
@@ -39,13 +41,19 @@ _State& _state() {
 
 using Freed = std::vector<std::unique_ptr<uint32_t[]>>;
 
-// Under the lock: the oldest buffer leaves, to be freed by the caller outside it.
-void _popOldest(_State& s, Freed& freed) {
-  _Held& oldest = s.held.front();
-  s.heldBytes -= oldest.bytes;
-  s.residentBytes -= oldest.end - oldest.next;
-  freed.push_back(std::move(oldest.pixels));
-  s.held.pop_front();
+// Under the lock: the held buffer at `at` leaves, to be freed by the caller once the lock is let go.
+void _drop(_State& s, size_t at, Freed& freed) {
+  _Held& h = s.held[at];
+  s.heldBytes -= h.bytes;
+  s.residentBytes -= h.end - h.next;
+  freed.push_back(std::move(h.pixels));
+  s.held.erase(s.held.begin() + static_cast<std::ptrdiff_t>(at));
+  if (at < s.emptied) --s.emptied;
+}
+
+void _keepWithinCaps(_State& s, Freed& freed) {
+  while (s.residentBytes > s.cap && s.emptied < s.held.size()) _drop(s, s.emptied, freed);
+  while (s.emptied > FreedPixels::EMPTIED_CAP) _drop(s, 0, freed);
 }
 
 }  // namespace
@@ -56,14 +64,14 @@ void FreedPixels::hold(std::unique_ptr<uint32_t[]> pixels, size_t bytes) {
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t at = reinterpret_cast<uintptr_t>(pixels.get());
   // Whole pages only: the allocator's own words lie just outside the buffer.
-  const uintptr_t next = (at + page - 1) / page * page, end = (at + bytes) / page * page;
+  const uintptr_t next = (at + page - 1) / page * page, end = std::max(next, (at + bytes) / page * page);
   _State& s = _state();
-  Freed freed;
+  Freed freed;  // destroyed after the lock
   std::lock_guard lock(s.mutex);
-  s.held.push_back({std::move(pixels), bytes, next, std::max(next, end)});
+  s.held.push_back({std::move(pixels), bytes, next, end});
   s.heldBytes += bytes;
-  s.residentBytes += s.held.back().end - next;
-  while (s.heldBytes > s.cap && !s.held.empty()) _popOldest(s, freed);
+  s.residentBytes += end - next;
+  _keepWithinCaps(s, freed);
 #else
   (void)pixels, (void)bytes;
 #endif
@@ -74,19 +82,17 @@ void FreedPixels::releaseFor(int64_t microseconds) {
   if (microseconds <= 0) return;
   const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
   _State& s = _state();
-  Freed freed;
+  Freed freed;  // destroyed after the lock
   std::lock_guard lock(s.mutex);
-  while (!s.held.empty() && std::chrono::steady_clock::now() < until) {
-    _Held& oldest = s.held.front();
-    if (oldest.next == oldest.end) {
-      _popOldest(s, freed);
-      continue;
-    }
+  while (s.emptied < s.held.size() && std::chrono::steady_clock::now() < until) {
+    _Held& oldest = s.held[s.emptied];
     const size_t slice = std::min<size_t>(SLICE_BYTES, oldest.end - oldest.next);
-    madvise(reinterpret_cast<void*>(oldest.next), slice, MADV_DONTNEED);
+    if (slice > 0) madvise(reinterpret_cast<void*>(oldest.next), slice, MADV_DONTNEED);
     oldest.next += slice;
     s.residentBytes -= slice;
+    if (oldest.next == oldest.end) ++s.emptied;
   }
+  _keepWithinCaps(s, freed);
 #else
   (void)microseconds;
 #endif
@@ -96,7 +102,7 @@ void FreedPixels::releaseAll() {
   _State& s = _state();
   Freed freed;
   std::lock_guard lock(s.mutex);
-  while (!s.held.empty()) _popOldest(s, freed);
+  while (!s.held.empty()) _drop(s, s.held.size() - 1, freed);
 }
 
 size_t FreedPixels::heldBytes() {
@@ -116,7 +122,7 @@ void FreedPixels::setByteCap(size_t bytes) {
   Freed freed;
   std::lock_guard lock(s.mutex);
   s.cap = bytes;
-  while (s.heldBytes > s.cap && !s.held.empty()) _popOldest(s, freed);
+  _keepWithinCaps(s, freed);
 }
 
 }  // namespace engine

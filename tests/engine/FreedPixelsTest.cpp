@@ -19,36 +19,44 @@ class FreedPixelsTest : public ::testing::Test {
   }
 };
 
-// A large picture's pixels outlive their texture until frames have time to give their pages back; a
-// small one's are freed at once.
-TEST_F(FreedPixelsTest, ALargeTexturesPixelsAreHeldUntilTheirPagesAreGivenBack) {
+// A large picture's pixels outlive their texture: frames with time give their pages back, and the emptied
+// buffer is freed when asked. A small picture's pixels are freed at once.
+TEST_F(FreedPixelsTest, ALargeTexturesPagesAreGivenBackLaterAndItsBufferFreedWhenAsked) {
   Texture::create(256, 256).reset();  // 256 KB
   EXPECT_EQ(FreedPixels::heldBytes(), 0u);
 
   auto large = Texture::create(1024, 512);
   std::fill_n(large->data(), 1024 * 512, 0xff112233u);
   large.reset();
-  EXPECT_EQ(FreedPixels::heldBytes(), 2 * MB);
-  // The whole pages within the buffer, all still in memory.
-  EXPECT_LE(FreedPixels::residentBytes(), 2 * MB);
-  EXPECT_GE(FreedPixels::residentBytes(), 2 * MB - 8192);
+  Texture::create(1024, 512).reset();
+  EXPECT_EQ(FreedPixels::heldBytes(), 4 * MB);
+  // The whole pages within the buffers, all still in memory.
+  EXPECT_LE(FreedPixels::residentBytes(), 4 * MB);
+  EXPECT_GE(FreedPixels::residentBytes(), 4 * MB - 2 * 8192);
 
   FreedPixels::releaseFor(0);
-  EXPECT_EQ(FreedPixels::heldBytes(), 2 * MB);
-  FreedPixels::releaseFor(10'000'000);  // given back and freed long before that
-  EXPECT_EQ(FreedPixels::heldBytes(), 0u);
+  EXPECT_GE(FreedPixels::residentBytes(), 4 * MB - 2 * 8192);
+  FreedPixels::releaseFor(10'000'000);  // all given back long before that
   EXPECT_EQ(FreedPixels::residentBytes(), 0u);
-}
-
-// Frames that never leave time hold no more than the cap: the oldest goes at once.
-TEST_F(FreedPixelsTest, PastTheCapTheOldestBuffersAreFreedAtOnce) {
-  FreedPixels::setByteCap(5 * MB);
-  for (int i = 0; i < 3; ++i) Texture::create(1024, 512).reset();
-  EXPECT_EQ(FreedPixels::heldBytes(), 4 * MB);
-  FreedPixels::setByteCap(2 * MB);
-  EXPECT_EQ(FreedPixels::heldBytes(), 2 * MB);
+  EXPECT_EQ(FreedPixels::heldBytes(), 4 * MB) << "emptied, kept for the trim";
   FreedPixels::releaseAll();
   EXPECT_EQ(FreedPixels::heldBytes(), 0u);
+}
+
+// Frames that never leave time hold no more pages than the cap: the oldest buffer goes at once. Emptied
+// buffers are address space only, and do not count.
+TEST_F(FreedPixelsTest, PastTheCapTheOldestBuffersAreFreedAtOnce) {
+  FreedPixels::setByteCap(5 * MB);
+  Texture::create(1024, 512).reset();
+  FreedPixels::releaseFor(10'000'000);
+  for (int i = 0; i < 3; ++i) Texture::create(1024, 512).reset();
+  EXPECT_EQ(FreedPixels::heldBytes(), 6 * MB) << "the emptied one and two of the three";
+  EXPECT_LE(FreedPixels::residentBytes(), 4 * MB);
+  FreedPixels::setByteCap(2 * MB);
+  EXPECT_EQ(FreedPixels::heldBytes(), 4 * MB);
+  FreedPixels::releaseAll();
+  EXPECT_EQ(FreedPixels::heldBytes(), 0u);
+  EXPECT_EQ(FreedPixels::residentBytes(), 0u);
 }
 
 }  // namespace
