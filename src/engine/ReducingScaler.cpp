@@ -62,11 +62,17 @@ namespace {
 // One source row filtered horizontally for the groups [from, to): each column's four channels, left
 // neighbour times its weight plus right neighbour times its own, in one multiply-add of byte pairs.
 // The weights of a pair sum to 128, so no sum saturates.
-SALON_REDUCING void _filterRow(const uint32_t* row, int sourceWidth, const int32_t* window, const uint8_t* picks,
-                               const uint8_t* weights, int from, int to, uint16_t* values) {
+// The row two further on (`ahead`, when there is one) is fetched as this one is read, a window a group:
+// spread so, the fetches never queue up behind each other.
+SALON_REDUCING void _filterRow(const uint32_t* row, const uint32_t* ahead, int sourceWidth, const int32_t* window,
+                               const uint8_t* picks, const uint8_t* weights, int from, int to, uint16_t* values) {
   alignas(64) uint32_t edge[WINDOW];
   for (int g = from; g < to; ++g) {
     const int first = window[g];
+    if (ahead && first >= 0 && first + WINDOW <= sourceWidth) {
+      _mm_prefetch(reinterpret_cast<const char*>(ahead + first), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(ahead + first + WINDOW - 1), _MM_HINT_T0);
+    }
     const uint32_t* w = row + first;
     if (first < 0 || first + WINDOW > sourceWidth) {
       // A window across the source's edge: transparent beyond it.
@@ -182,8 +188,10 @@ bool ReducingScaler::draw(const UprightScaler::Source& source, const UprightScal
     Filtered& f = &_rows[0] == keep ? _rows[1] : _rows[0];
     f.row = sourceRow;
     groupsOf(sourceRow, f.from, f.to);
-    _filterRow(source.pixels + sourceRow * source.stride, source.width, _window.data(), _picks.data(), _weights.data(),
-               f.from, f.to, f.values.data());
+    const int64_t aheadRow = sourceRow + (inverse.scaleY < 0 ? -2 : 2);
+    const uint32_t* ahead = aheadRow >= 0 && aheadRow < source.height ? source.pixels + aheadRow * source.stride : nullptr;
+    _filterRow(source.pixels + sourceRow * source.stride, ahead, source.width, _window.data(), _picks.data(),
+               _weights.data(), f.from, f.to, f.values.data());
     return &f;
   };
 
@@ -204,19 +212,11 @@ bool ReducingScaler::draw(const UprightScaler::Source& source, const UprightScal
       std::fill(row + b, row + width, 0u);
     }
     if (from >= to) continue;
-    // The rows the next destination row reads, fetched while this one is mixed: a frame's rows lie too
-    // far apart for the processor to guess, and a picture read bottom up defeats it altogether.
-    if (r + 1 < height) {
-      const int64_t next = (vy + inverse.scaleY) >> 16;
-      const int a = std::max(0, _window[from]), b = std::min(source.width, _window[to - 1] + WINDOW);
-      for (int64_t sourceRow : {next, next + 1}) {
-        if (sourceRow < 0 || sourceRow >= source.height || sourceRow == topRow || sourceRow == topRow + 1) continue;
-        const uint32_t* p = source.pixels + sourceRow * source.stride;
-        for (int k = a; k < b; k += 16) _mm_prefetch(reinterpret_cast<const char*>(p + k), _MM_HINT_T0);
-      }
+    // The next destination row is fetched while this one is mixed: rows lie a frame's width apart, too
+    // far for the processor to guess.
+    if (r + 1 < height)
       for (int i = GROUP * from; i < std::min(width, GROUP * to); i += 16)
         _mm_prefetch(reinterpret_cast<const char*>(row + outStride + i), _MM_HINT_T0);
-    }
     const uint16_t* t = top ? top->values.data() : nullptr;
     const uint16_t* b = bottom ? bottom->values.data() : nullptr;
     const int tf = top ? top->from : 0, tt = top ? top->to : 0, bf = bottom ? bottom->from : 0, bt = bottom ? bottom->to : 0;
