@@ -101,7 +101,7 @@ SALON_REDUCING inline __m512i _mix(__m512i top, __m512i bottom, __m512i weights)
 template <Op OP>
 SALON_REDUCING void _mixRow(const uint16_t* top, int topFrom, int topTo, const uint16_t* bottom, int bottomFrom,
                             int bottomTo, uint16_t topWeight, uint16_t bottomWeight, int from, int to, int width,
-                            uint32_t* out, uint8_t opacity) {
+                            uint32_t* out, const uint32_t* next, uint8_t opacity) {
   const __m512i weights = _mm512_set1_epi32(static_cast<int32_t>(topWeight | uint32_t(bottomWeight) << 16));
   const __m512i mask = _mm512_set1_epi16(static_cast<int16_t>(opacity));
   // The packing interleaves the two halves' lanes; this puts the sixteen pixels back in order.
@@ -118,6 +118,8 @@ SALON_REDUCING void _mixRow(const uint16_t* top, int topFrom, int topTo, const u
     const int i = GROUP * g;
     const __mmask16 m = width - i >= GROUP ? 0xffff : static_cast<__mmask16>((1u << (width - i)) - 1);
     uint32_t* d = out + i;
+    // The next row's group is fetched as this one is written, spread as the source rows' are.
+    if (next) _mm_prefetch(reinterpret_cast<const char*>(next + i), _MM_HINT_T0);
     if (OP == Op::Src || (OP == Op::Over && pixelblend::opaque512(s))) {
       _mm512_mask_storeu_epi32(d, m, s);
       continue;
@@ -212,24 +214,20 @@ bool ReducingScaler::draw(const UprightScaler::Source& source, const UprightScal
       std::fill(row + b, row + width, 0u);
     }
     if (from >= to) continue;
-    // The next destination row is fetched while this one is mixed: rows lie a frame's width apart, too
-    // far for the processor to guess.
-    if (r + 1 < height)
-      for (int i = GROUP * from; i < std::min(width, GROUP * to); i += 16)
-        _mm_prefetch(reinterpret_cast<const char*>(row + outStride + i), _MM_HINT_T0);
+    const uint32_t* next = r + 1 < height ? row + outStride : nullptr;
     const uint16_t* t = top ? top->values.data() : nullptr;
     const uint16_t* b = bottom ? bottom->values.data() : nullptr;
     const int tf = top ? top->from : 0, tt = top ? top->to : 0, bf = bottom ? bottom->from : 0, bt = bottom ? bottom->to : 0;
     const uint16_t topWeight = static_cast<uint16_t>(128 - bottomWeight);
     switch (op) {
       case Op::Over:
-        _mixRow<Op::Over>(t, tf, tt, b, bf, bt, topWeight, bottomWeight, from, to, width, row, opacity);
+        _mixRow<Op::Over>(t, tf, tt, b, bf, bt, topWeight, bottomWeight, from, to, width, row, next, opacity);
         break;
       case Op::Add:
-        _mixRow<Op::Add>(t, tf, tt, b, bf, bt, topWeight, bottomWeight, from, to, width, row, opacity);
+        _mixRow<Op::Add>(t, tf, tt, b, bf, bt, topWeight, bottomWeight, from, to, width, row, next, opacity);
         break;
       case Op::Src:
-        _mixRow<Op::Src>(t, tf, tt, b, bf, bt, topWeight, bottomWeight, from, to, width, row, opacity);
+        _mixRow<Op::Src>(t, tf, tt, b, bf, bt, topWeight, bottomWeight, from, to, width, row, next, opacity);
         break;
     }
   }
