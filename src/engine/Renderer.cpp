@@ -677,9 +677,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   _Image plain;
   auto scaled = [&](UprightScaler::Op uop, uint8_t alpha, const _Box& b, uint32_t* out, ptrdiff_t stride) {
     if (!upright || !UprightScaler::takes(*upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0)) return false;
-    if (!plain.p) plain = source();
-    UprightScaler::Source from{pixman_image_get_data(plain.p), subW, subH, pixman_image_get_stride(plain.p) / 4};
-    // A tint keeps clear pixels clear, so the texture's own margins hold for its tinted copy.
+    // The upright scaler tints the pixels as it reads them: a tinted figure (a queen dimmed as she is
+    // chosen) needs no tinted copy, whose fresh memory faulted in some 450 pages on the iPad.
+    const bool reduced = ReducingScaler::available() && ReducingScaler::takes(*upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    UprightScaler::Source from;
+    if (tint == Color3B::white() || reduced) {
+      if (!plain.p) plain = source();
+      from = {pixman_image_get_data(plain.p), subW, subH, pixman_image_get_stride(plain.p) / 4};
+    } else {
+      from = {texture.data() + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0, subW, subH, texture.getPixelsWide()};
+      from.tint = 0xff000000u | uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b;
+    }
+    // A tint keeps clear pixels clear, so the texture's own margins hold for its tinted pixels.
     if (const int32_t* spans = texture.rowSpans()) from.rowSpans = spans + 2 * iy0, from.spanColumn = ix0;
     return _impl->reducer.draw(from, *upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, out, stride, uop, alpha) ||
            _impl->scaler.draw(from, *upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, out, stride, uop, alpha);

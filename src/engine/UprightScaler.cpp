@@ -38,6 +38,7 @@ struct Row {
   int columnFrom, columnTo;  // the source columns to interpolate vertically (column k is slot k + 2)
   int pairFrom, pairTo;      // the slots to pair with their next
   uint16_t topWeight, bottomWeight;
+  uint32_t tint;  // 0xffffffff: none
   uint16_t* vertical;
   uint16_t* pairs;
   const int32_t* slot;
@@ -98,10 +99,20 @@ int _lastNotClear(const uint32_t* p, int from, int to) {
 
 void _verticalPlain(const Row& r, int from) {
   uint16_t* v = r.vertical + 8;
+  const bool tinted = r.tint != 0xffffffffu;
+  auto channel = [&](uint32_t p, int c) {
+    const uint32_t x = (p >> (8 * c)) & 0xff;
+    return tinted ? pixelblend::mul(x, (r.tint >> (8 * c)) & 0xff) : x;
+  };
   for (int k = from; k < r.columnTo; ++k)
     for (int c = 0; c < 4; ++c)
-      v[4 * k + c] = static_cast<uint16_t>(((r.top[k] >> (8 * c)) & 0xff) * r.topWeight +
-                                           ((r.bottom[k] >> (8 * c)) & 0xff) * r.bottomWeight);
+      v[4 * k + c] = static_cast<uint16_t>(channel(r.top[k], c) * r.topWeight + channel(r.bottom[k], c) * r.bottomWeight);
+}
+
+// The tint's channels as 16-bit lanes in a pixel's order (blue, green, red, alpha).
+uint64_t _tintLanes(uint32_t tint) {
+  return uint64_t(tint & 0xff) | uint64_t((tint >> 8) & 0xff) << 16 | uint64_t((tint >> 16) & 0xff) << 32 |
+         uint64_t(tint >> 24) << 48;
 }
 
 void _rowPlain(const Row& r) {
@@ -174,13 +185,16 @@ void _verticalNarrow(const Row& r) {
   const __m128i wt = _mm_set1_epi16(static_cast<int16_t>(r.topWeight));
   const __m128i wb = _mm_set1_epi16(static_cast<int16_t>(r.bottomWeight));
   uint16_t* v = r.vertical + 8;
+  const bool tinted = r.tint != 0xffffffffu;
+  const __m128i tint = _mm_set1_epi64x(static_cast<int64_t>(_tintLanes(r.tint)));
+  auto lanes = [&](__m128i x16) { return tinted ? _mul128(x16, tint) : x16; };
   int k = r.columnFrom;
   for (; k + 4 <= r.columnTo; k += 4) {
     const __m128i t = _load128(r.top + k), b = _load128(r.bottom + k);
-    _store128(v + 4 * k, _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), wt),
-                                       _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)));
-    _store128(v + 4 * k + 8, _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), wt),
-                                           _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)));
+    _store128(v + 4 * k, _mm_add_epi16(_mm_mullo_epi16(lanes(_mm_unpacklo_epi8(t, zero)), wt),
+                                       _mm_mullo_epi16(lanes(_mm_unpacklo_epi8(b, zero)), wb)));
+    _store128(v + 4 * k + 8, _mm_add_epi16(_mm_mullo_epi16(lanes(_mm_unpackhi_epi8(t, zero)), wt),
+                                           _mm_mullo_epi16(lanes(_mm_unpackhi_epi8(b, zero)), wb)));
   }
   _verticalPlain(r, k);
   // Each slot interleaved with the next, channel by channel: one multiply-add per pixel then.
@@ -259,9 +273,12 @@ SALON_AVX2 void _verticalWide(const Row& r, bool pair) {
   const __m256i wt = _mm256_set1_epi16(static_cast<int16_t>(r.topWeight));
   const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>(r.bottomWeight));
   uint16_t* v = r.vertical + 8;
+  const bool tinted = r.tint != 0xffffffffu;
+  const __m256i tint = _mm256_set1_epi64x(static_cast<int64_t>(_tintLanes(r.tint)));
   int k = r.columnFrom;
   for (; k + 4 <= r.columnTo; k += 4) {
-    const __m256i t = _mm256_cvtepu8_epi16(_load128(r.top + k)), b = _mm256_cvtepu8_epi16(_load128(r.bottom + k));
+    __m256i t = _mm256_cvtepu8_epi16(_load128(r.top + k)), b = _mm256_cvtepu8_epi16(_load128(r.bottom + k));
+    if (tinted) t = pixelblend::mul256(t, tint), b = pixelblend::mul256(b, tint);
     _store256(v + 4 * k, _mm256_add_epi16(_mm256_mullo_epi16(t, wt), _mm256_mullo_epi16(b, wb)));
   }
   _verticalPlain(r, k);
@@ -339,9 +356,12 @@ SALON_AVX512 void _verticalWidest(const Row& r) {
   const __m512i wt = _mm512_set1_epi16(static_cast<int16_t>(r.topWeight));
   const __m512i wb = _mm512_set1_epi16(static_cast<int16_t>(r.bottomWeight));
   uint16_t* v = r.vertical + 8;
+  const bool tinted = r.tint != 0xffffffffu;
+  const __m512i tint = _mm512_set1_epi64(static_cast<int64_t>(_tintLanes(r.tint)));
   int k = r.columnFrom;
   for (; k + 8 <= r.columnTo; k += 8) {
-    const __m512i t = _mm512_cvtepu8_epi16(_load256(r.top + k)), b = _mm512_cvtepu8_epi16(_load256(r.bottom + k));
+    __m512i t = _mm512_cvtepu8_epi16(_load256(r.top + k)), b = _mm512_cvtepu8_epi16(_load256(r.bottom + k));
+    if (tinted) t = pixelblend::mul512(t, tint), b = pixelblend::mul512(b, tint);
     _mm512_storeu_si512(v + 4 * k, _mm512_add_epi16(_mm512_mullo_epi16(t, wt), _mm512_mullo_epi16(b, wb)));
   }
   _verticalPlain(r, k);
@@ -546,6 +566,7 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
   row.windows = tables.windows.data();
   row.op = op;
   row.opacity = opacity;
+  row.tint = source.tint | 0xff000000u;
   // The vertical slots written by the last row: every other slot is transparent.
   int writtenFrom = 0, writtenTo = 0;
   for (int r = 0; r < height; ++r) {

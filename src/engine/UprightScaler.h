@@ -33,6 +33,9 @@ class UprightScaler {
     // them), counted from `spanColumn` columns left of the first pixel; else the rows are searched.
     const int32_t* rowSpans = nullptr;
     int spanColumn = 0;
+    // A tint (0xffrrggbb): each pixel's colour channels are multiplied by its own as they are read, as a
+    // tinted copy of the source would hold them; alpha is kept. White: none.
+    uint32_t tint = 0xffffffff;
   };
   // The part of a fixed-point inverse transform that an upright draw has: source x = scaleX * x + offsetX.
   struct Inverse {

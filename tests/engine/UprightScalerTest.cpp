@@ -87,6 +87,9 @@ const Case CASES[] = {
     {"faded opaque", 1, Rect(0, 0, 40, 30), Size(75, 55), 30.4f, 20.6f, 1, 1, 0.81f},
     {"nearly gone", 0, Rect(0, 0, 40, 30), Size(75, 55), 30.4f, 20.6f, 1, 1, 0.002f},
     {"tinted", 0, Rect(0, 0, 40, 30), Size(75, 55), 30.4f, 20.6f, 1, 1, 0.6f, Color3B{255, 120, 40}},
+    {"tinted opaque, flipped", 1, Rect(0, 0, 40, 30), Size(75, 55), 90.4f, 20.6f, -1, 1, 1, Color3B{10, 200, 90}},
+    {"tinted in clear margins, added", 6, Rect(0, 0, 48, 40), Size(101, 83), 10.4f, 10.6f, 1, 1, 1, Color3B{128, 128, 128}, true},
+    {"tinted, part, down", 2, Rect(13.5f, 7.25f, 50.5f, 40.75f), Size(40, 31), 20.2f, 15.3f, 1, 1, 1, Color3B{250, 5, 127}},
     {"added", 0, Rect(0, 0, 40, 30), Size(75, 55), 30.4f, 20.6f, 1, 1, 1, Color3B::white(), true},
     {"added, faded", 1, Rect(0, 0, 40, 30), Size(75, 55), 30.4f, 20.6f, 1, 1, 0.5f, Color3B::white(), true},
     {"part of the source", 2, Rect(13.5f, 7.25f, 50.5f, 40.75f), Size(101, 81.5f), 20.2f, 15.3f},
@@ -200,7 +203,7 @@ TEST(UprightScaler, EveryKernelGivesThePlainKernelsPixels) {
   // Random upright maps, every operator and opacities, onto a busy target; the first rounds shrink by
   // about two columns a pixel, where eight pixels reach as many columns as a vector kernel holds.
   const auto src = pattern(37, 29, false, 7);
-  const UprightScaler::Source from{src->data(), 37, 29, 37};
+  UprightScaler::Source from{src->data(), 37, 29, 37};
   for (auto kernel : {UprightScaler::Kernel::Narrow, UprightScaler::Kernel::Wide, UprightScaler::Kernel::Widest}) {
     if (!UprightScaler::available(kernel)) continue;
     std::mt19937 rng(11);
@@ -216,6 +219,7 @@ TEST(UprightScaler, EveryKernelGivesThePlainKernelsPixels) {
       const auto op = static_cast<UprightScaler::Op>(rng() % 3);
       const uint8_t opacity = rng() % 3 ? 255 : rng() % 256;
       const int x0 = rng() % (round < 40 ? 4 : 40), y0 = rng() % 40, w = 1 + rng() % 70, h = 1 + rng() % 50;
+      from.tint = rng() % 3 ? 0xffffffffu : 0xff000000u | (rng() & 0xffffff);
       auto a = background(), b = background();
       const bool drew = plain.draw(from, inverse, x0, y0, w, h, a->data() + 3 * W + 5, W, op, opacity);
       EXPECT_EQ(vector.draw(from, inverse, x0, y0, w, h, b->data() + 3 * W + 5, W, op, opacity), drew);
