@@ -133,7 +133,8 @@ SALON_REDUCING void _mixRow(const uint16_t* top, int topFrom, int topTo, const u
 
 bool ReducingScaler::draw(const UprightScaler::Source& source, const UprightScaler::Inverse& inverse, int x0, int y0,
                           int width, int height, uint32_t* out, ptrdiff_t outStride, Op op, uint8_t opacity) {
-  if (!available() || !takes(inverse, x0, y0, width, height)) return false;
+  // A tint read on the way is the upright scaler's; a tinted copy is drawn here like any source.
+  if (!available() || source.tint != 0xffffffffu || !takes(inverse, x0, y0, width, height)) return false;
   if (width <= 0 || height <= 0) return true;
   if (opacity == 0 && op != Op::Src) return true;
   const int64_t vx0 = _samplePosition(inverse.scaleX, inverse.offsetX, x0);

@@ -23,7 +23,7 @@ class ReducingScaler {
   // right, within the fixed-point range.
   static bool takes(const UprightScaler::Inverse& inverse, int x0, int y0, int width, int height);
 
-  // As UprightScaler::draw; false (and nothing drawn) for a box not taken.
+  // As UprightScaler::draw; false (and nothing drawn) for a box not taken or a source tinted as it is read.
   bool draw(const UprightScaler::Source& source, const UprightScaler::Inverse& inverse, int x0, int y0, int width,
             int height, uint32_t* out, ptrdiff_t outStride, UprightScaler::Op op, uint8_t opacity);
 

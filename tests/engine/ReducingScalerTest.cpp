@@ -87,7 +87,7 @@ TEST(ReducingScaler, GivesTheUprightScalersPixelsBitForBit) {
   }
 }
 
-TEST(ReducingScaler, TakesHalfTheSizeToAThirdUpNotFlippedLeftToRight) {
+TEST(ReducingScaler, TakesHalfTheSizeToAThirdUpNotFlippedLeftToRightNorTintedOnTheWay) {
   const struct {
     const char* what;
     UprightScaler::Inverse inverse;
@@ -103,10 +103,14 @@ TEST(ReducingScaler, TakesHalfTheSizeToAThirdUpNotFlippedLeftToRight) {
       {"beyond the fixed-point range", {ONE, 1 << 30, ONE, 0}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(ReducingScaler::takes(c.inverse, 0, 0, 64, 64), c.taken) << c.what;
-  if (ReducingScaler::available()) return;
-  // Without the vector kernel nothing is drawn, so the upright scaler draws it.
+  // A source tinted as it is read is left to the upright scaler, and so is everything without the
+  // vector kernel.
   auto t = busy();
   const auto src = pattern(8, 8, true, false, 4);
-  const UprightScaler::Source from{src->data(), 8, 8, 8};
+  UprightScaler::Source from{src->data(), 8, 8, 8};
+  from.tint = 0xff8040c0u;
   EXPECT_FALSE(ReducingScaler().draw(from, {ONE, 0, ONE, 0}, 0, 0, 8, 8, t->data(), W, UprightScaler::Op::Over, 255));
+  from.tint = 0xffffffffu;
+  EXPECT_EQ(ReducingScaler().draw(from, {ONE, 0, ONE, 0}, 0, 0, 8, 8, t->data(), W, UprightScaler::Op::Over, 255),
+            ReducingScaler::available());
 }
