@@ -18,7 +18,6 @@ namespace {
 using Op = UprightScaler::Op;
 
 constexpr int64_t FIXED_HALF = 0x8000;
-constexpr int64_t FIXED_LIMIT = int64_t(1) << 30;
 // Source pixels a destination pixel steps over: from 0.75 (1.33 times up) to 2 (half the size). At 2,
 // sixteen columns and their right neighbours lie within a window of 32.
 constexpr int32_t LEAST_STEP = 0xc000, MOST_STEP = 0x20000;
@@ -45,12 +44,8 @@ bool ReducingScaler::takes(const UprightScaler::Inverse& inverse, int x0, int y0
   // Rows may be taken bottom up (a render texture's picture); columns left to right only.
   for (int64_t step : {int64_t(inverse.scaleX), std::abs(int64_t(inverse.scaleY))})
     if (step < LEAST_STEP || step > MOST_STEP) return false;
-  if (width <= 0 || height <= 0) return true;
-  const int64_t vx0 = _samplePosition(inverse.scaleX, inverse.offsetX, x0);
-  const int64_t vy0 = _samplePosition(inverse.scaleY, inverse.offsetY, y0);
-  for (int64_t v : {vx0, vx0 + int64_t(inverse.scaleX) * (width - 1), vy0, vy0 + int64_t(inverse.scaleY) * (height - 1)})
-    if (v <= -FIXED_LIMIT || v >= FIXED_LIMIT) return false;
-  return true;
+  // The fixed-point range is the upright scaler's.
+  return UprightScaler::takes(inverse, x0, y0, width, height);
 }
 
 #if SALON_REDUCING_X86
