@@ -641,9 +641,19 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     pixman_image_composite32(PIXMAN_OP_SRC, src.p, tintMask.p, tinted.p, 0, r0, 0, 0, 0, r0, subW, r1 - r0);
     return tinted;
   };
-  _Image mask(opacity < 1 ? _solid(0, 0, 0, opacity) : nullptr);
+  // The compositor's opacity mask and clip, made for the paths that composite through it: the engine's
+  // own filters (every particle) need neither.
+  _Image mask;
+  auto maskImage = [&] {
+    if (opacity < 1 && !mask.p) mask = _Image(_solid(0, 0, 0, opacity));
+    return mask.p;
+  };
+  bool clipped = false;
+  auto clipDst = [&] {
+    if (!clipped) _impl->applyClip(dst);
+    clipped = true;
+  };
   const pixman_op_t pop = _pixmanOp(op);
-  _impl->applyClip(dst);
 
   if (_near(m.a, 1, 1e-4) && _near(m.d, 1, 1e-4) && _near(m.b, 0, 1e-4) && _near(m.c, 0, 1e-4) &&
       _nearInteger(m.tx) && _nearInteger(m.ty)) {
@@ -653,7 +663,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     const _Box drawn = _Box{dx, dy, dx + pw, dy + ph}.intersect(_impl->visible());
     if (drawn.empty()) return;
     _Image src = source();
-    pixman_image_composite32(pop, src.p, mask.p, dst, ox, oy, 0, 0, dx, dy, pw, ph);
+    clipDst();
+    pixman_image_composite32(pop, src.p, maskImage(), dst, ox, oy, 0, 0, dx, dy, pw, ph);
     _impl->changed(_target, drawn);
     return;
   }
@@ -680,12 +691,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
     // The upright scaler tints the pixels as it reads them: a tinted figure (a queen dimmed as she is
     // chosen) needs no tinted copy, whose fresh memory faulted in some 450 pages on the iPad.
     const bool reduced = ReducingScaler::available() && ReducingScaler::takes(*upright, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-    UprightScaler::Source from;
-    if (tint == Color3B::white() || reduced) {
+    UprightScaler::Source from{texture.data() + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0, subW, subH,
+                               texture.getPixelsWide()};
+    if (!(tint == Color3B::white()) && reduced) {
       if (!plain.p) plain = source();
       from = {pixman_image_get_data(plain.p), subW, subH, pixman_image_get_stride(plain.p) / 4};
-    } else {
-      from = {texture.data() + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0, subW, subH, texture.getPixelsWide()};
+    } else if (!(tint == Color3B::white())) {
       from.tint = 0xff000000u | uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b;
     }
     // A tint keeps clear pixels clear, so the texture's own margins hold for its tinted pixels.
@@ -728,8 +739,9 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
                                2 * int64_t(shown.x1 - shown.x0) * (shown.y1 - shown.y0) >=
                                    int64_t(area.x1 - area.x0) * (area.y1 - area.y0);
       if (auto layer = _impl->cache->use(key, texture, mostlyShown)) {
+        clipDst();
         if (layer->settled) {
-          _impl->drawLayer(*layer, area, pop, mask.p);
+          _impl->drawLayer(*layer, area, pop, maskImage());
           fromRow = area.y1;
         } else {
           fromRow = _impl->fillLayer(
@@ -737,7 +749,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
               [&](int x0, int y0, int w, int h, uint32_t* out, int stride) {
                 return scaled(UprightScaler::Op::Src, 255, {x0, y0, x0 + w, y0 + h}, out, stride);
               },
-              [&](int y0, int y1) { _impl->drawLayer(*layer, area, pop, mask.p, y0, y1); });
+              [&](int y0, int y1) { _impl->drawLayer(*layer, area, pop, maskImage(), y0, y1); });
         }
         _impl->changed(_target, area.intersect(_impl->visible()));
         if (fromRow >= area.y1) return;
@@ -769,9 +781,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
       TurnedScaler::takes(fixedInverse.matrix, subW, subH, op == CompositeOp::Over ? TurnedScaler::Op::Over : TurnedScaler::Op::Add,
                           box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0)) {
     // Small turned images (particles): our own filter, written straight into the target like the scaler's.
-    if (!plain.p) plain = source();
-    const TurnedScaler::Source from{pixman_image_get_data(plain.p), subW, subH, pixman_image_get_stride(plain.p) / 4,
-                                    pixman_image_get_format(plain.p) == PIXMAN_x8r8g8b8};
+    TurnedScaler::Source from{texture.data() + static_cast<size_t>(iy0) * texture.getPixelsWide() + ix0, subW, subH,
+                              texture.getPixelsWide(), texture.isOpaque()};
+    if (!(tint == Color3B::white())) {
+      if (!plain.p) plain = source();
+      from = {pixman_image_get_data(plain.p), subW, subH, pixman_image_get_stride(plain.p) / 4, false};
+    }
     const auto top = op == CompositeOp::Over ? TurnedScaler::Op::Over : TurnedScaler::Op::Add;
     const int stride = _target.getPixelsWide();
     _impl->eachDamaged(box, [&](const _Box& b) {
@@ -784,10 +799,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& sourcePixels, Siz
   }
   _Image src = transformed();
   const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+  clipDst();
+  maskImage();
 
   _impl->changed(_target, box);
   if (!_unbounded(op)) {
-    pixman_image_composite32(pop, src.p, mask.p, dst, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
+    pixman_image_composite32(pop, src.p, maskImage(), dst, box.x0, box.y0, 0, 0, box.x0, box.y0, w, h);
     return;
   }
   // dst = dst * (1 - coverage) + op(src, dst) * coverage, so that only the quad changes.
