@@ -126,18 +126,6 @@ void _decodeIconsAhead(const std::string& iconFormat, int first, int last, bool 
   engine::TextureCache::getInstance().decodeAhead(icons);
 }
 
-// The pictures a sidebar's choices show, decoded once the sidebar opens: a still tap on an item reaches
-// it only as the finger lifts, so nothing is known of it before (the hair's took 0.9-1.0 ms of the tap
-// on the iPad). They make room first at the cap. Choices numbered by a function that keeps state (the
-// lashes) are left to their tap.
-void _decodeChoicesAhead(const std::string& bigImageFormat, int first, int last,
-                         const IndexFunction& indexFunction) {
-  if (indexFunction) return;
-  std::vector<std::string> images;
-  for (int n = first; n <= last; ++n) images.push_back(mk::numbered(bigImageFormat, n));
-  engine::TextureCache::getInstance().decodeAhead(images, true);
-}
-
 }  // namespace
 
 void configSidebarForImageReplacing(const ToolLayerPtr& tool, int layerTag, const std::string& iconFormat,
@@ -165,13 +153,11 @@ void configSidebarForImageReplacing(const ToolLayerPtr& tool, int layerTag, cons
     chooser->oneOffSoundPlayed = true;
     _play(layerTag == mk::_tagHeadwear ? 8 : 7);
   };
-  tool->addTouchBeganAction([iconFormat, first, last, choose, resetItemWanted, bigImageFormat, indexFunction](
-                                ToolLayer& t, float, float) {
+  tool->addTouchBeganAction([iconFormat, first, last, choose, resetItemWanted](ToolLayer& t, float, float) {
     mk::toggleSidebar(true);
     if (_isWorkingTool(t)) return;
     mk::stage().workingBenchTool = std::static_pointer_cast<ToolLayer>(t.shared_from_this());
     reloadSidebar(iconFormat, first, last, choose, {}, resetItemWanted);
-    _decodeChoicesAhead(bigImageFormat, first, last, indexFunction);
   });
 }
 
@@ -189,21 +175,20 @@ void configSidebarForScratch(const ToolLayerPtr& tool, int layerTag, const std::
                         clearOnChoice);
     mk::stage().selectedItem = std::static_pointer_cast<Layer>(item.shared_from_this());
   };
-  tool->addTouchBeganAction([layerTag, iconFormat, first, last, choose, defaultImage, bigImageFormat,
-                             indexFunction](ToolLayer& t, float, float) {
-    mk::toggleSidebar(true);
-    auto& stage = mk::stage();
-    if (!_isWorkingTool(t)) {
-      stage.workingBenchTool = std::static_pointer_cast<ToolLayer>(t.shared_from_this());
-      stage.selectedItem.reset();
-      reloadSidebar(iconFormat, first, last, choose, {}, false);
-      _decodeChoicesAhead(bigImageFormat, first, last, indexFunction);
-    }
-    // Nothing chosen since the sidebar became this tool's: the default colour, over what is painted.
-    auto paint = _onMakeupLayer<ScratchLayer>(layerTag);
-    if (!stage.selectedItem.lock() && defaultImage && paint)
-      mk::setScratchImage(*paint, false, *defaultImage, false);
-  });
+  tool->addTouchBeganAction(
+      [layerTag, iconFormat, first, last, choose, defaultImage](ToolLayer& t, float, float) {
+        mk::toggleSidebar(true);
+        auto& stage = mk::stage();
+        if (!_isWorkingTool(t)) {
+          stage.workingBenchTool = std::static_pointer_cast<ToolLayer>(t.shared_from_this());
+          stage.selectedItem.reset();
+          reloadSidebar(iconFormat, first, last, choose, {}, false);
+        }
+        // Nothing chosen since the sidebar became this tool's: the default colour, over what is painted.
+        auto paint = _onMakeupLayer<ScratchLayer>(layerTag);
+        if (!stage.selectedItem.lock() && defaultImage && paint)
+          mk::setScratchImage(*paint, false, *defaultImage, false);
+      });
 }
 
 void configTools() {

@@ -119,31 +119,6 @@ TEST_F(MakeupToolsTest, EverySidebarsIconsAreDecodedBeforeItsToolIsTouched) {
   }
 }
 
-// A still tap on a sidebar item reaches it only as the finger lifts: the pictures of a sidebar's choices
-// are decoded once it opens, and the tap shows the one decoded ahead. The lashes' choices, numbered by
-// the choice kept for the run, are left to their tap.
-TEST_F(MakeupToolsTest, OpeningAChoosersSidebarDecodesItsChoicesAhead) {
-  auto& ahead = engine::DecodeAhead::getInstance();
-  ahead.finish();
-  const struct {
-    int page, index, tag, choice;
-  } choosers[] = {{1, 1, mk::_tagHair, 17}, {6, 1, mk::_tagEarrings, 12}};
-  for (const auto& c : choosers) {
-    SCOPED_TRACE(c.tag);
-    turnTo(c.page);
-    touchTool(c.page, c.index);
-    ahead.finish();
-    seconds(0.5f);
-    clickItem(c.choice);
-    auto shown = std::dynamic_pointer_cast<SpriteLayer>(part(c.tag));
-    ASSERT_TRUE(shown && shown->getSprite());
-    EXPECT_TRUE(ahead.holds(shown->getSprite()->getTexture().get()));
-  }
-  turnTo(3);
-  touchTool(3, 1);
-  EXPECT_EQ(ahead.pending(), 0u);
-}
-
 TEST_F(MakeupToolsTest, TouchingTheSameToolAgainKeepsTheListAndAnotherToolRefillsIt) {
   touchTool(1, 2);
   seconds(0.5f);
