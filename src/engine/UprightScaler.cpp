@@ -491,6 +491,23 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
       slots[i] = left < cmin - 1 ? 0 : left > cmax ? rightPair : static_cast<int>(left - cmin + 2);
       weights[i] = (128 - right) | right << 16;
     }
+    // Per slot s: the first column whose slot is s or more (rising) or s or less (flipped); slots run
+    // with the columns, so those columns are a prefix (a suffix) of them.
+    std::vector<int32_t>& firstColumn = tables.firstColumn;
+    firstColumn.resize(static_cast<size_t>(rightPair) + 2);
+    if (inverse.scaleX > 0) {
+      int i = 0;
+      for (int s = 0; s <= rightPair + 1; ++s) {
+        while (i < width && slots[i] < s) ++i;
+        firstColumn[s] = i;
+      }
+    } else {
+      int i = width;
+      for (int s = 0; s <= rightPair + 1; ++s) {
+        while (i > 0 && slots[i - 1] <= s) --i;
+        firstColumn[s] = i;
+      }
+    }
     // The widest kernel reads each group of eight from sixteen slots: not for shrinks that spread a
     // group wider; those go to the wide kernel.
     kernel = _kernel;
@@ -538,22 +555,27 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
   const int32_t* slot = tables.slot.data();
   const bool rising = inverse.scaleX > 0;
 
-  // Each source row's first and last pixel that is not clear, found when a row first needs it.
-  _spans.assign(static_cast<size_t>(source.height) * 2, UNKNOWN);
+  // Each source row's first and last pixel that is not clear: as the source gives them, else found when a
+  // row first needs it.
+  if (!source.rowSpans) _spans.assign(static_cast<size_t>(source.height) * 2, UNKNOWN);
   auto span = [&](int64_t sourceRow, int& first, int& last) {
-    int32_t* known = _spans.data() + 2 * sourceRow;
-    if (known[0] == UNKNOWN && source.rowSpans) {
+    int32_t f, l;
+    if (source.rowSpans) {
       const int32_t* given = source.rowSpans + 2 * sourceRow;
-      known[0] = std::max(cmin, given[0] - source.spanColumn);
-      known[1] = std::min(cmax, given[1] - source.spanColumn);
-    } else if (known[0] == UNKNOWN) {
-      const uint32_t* p = source.pixels + sourceRow * source.stride;
-      const int f = _firstNotClear(p, cmin, cmax + 1);
-      known[0] = f, known[1] = f > cmax ? cmin - 1 : _lastNotClear(p, f, cmax + 1);
+      f = std::max(cmin, given[0] - source.spanColumn);
+      l = std::min(cmax, given[1] - source.spanColumn);
+    } else {
+      int32_t* known = _spans.data() + 2 * sourceRow;
+      if (known[0] == UNKNOWN) {
+        const uint32_t* p = source.pixels + sourceRow * source.stride;
+        const int found = _firstNotClear(p, cmin, cmax + 1);
+        known[0] = found, known[1] = found > cmax ? cmin - 1 : _lastNotClear(p, found, cmax + 1);
+      }
+      f = known[0], l = known[1];
     }
-    if (known[0] > known[1]) return;
-    first = std::min(first, static_cast<int>(known[0]));
-    last = std::max(last, static_cast<int>(known[1]));
+    if (f > l) return;
+    first = std::min(first, static_cast<int>(f));
+    last = std::max(last, static_cast<int>(l));
   };
 
   Row row{};
@@ -593,22 +615,13 @@ bool UprightScaler::draw(const Source& source, const Inverse& inverse, int x0, i
     row.bottomWeight = static_cast<uint16_t>(bottom ? bottomWeight : 0);
     const int lo = first - cmin + 2, hi = last - cmin + 2;  // slots
 
-    // Destination columns whose pair (slot, slot + 1) meets [lo, hi].
+    // Destination columns whose pair (slot, slot + 1) meets [lo, hi]: from the first column reaching
+    // slot lo - 1 to the first reaching past hi (rising; flipped, the other way round).
     {
-      auto before = [&](int i) { return rising ? slot[i] < lo - 1 : slot[i] > hi; };
-      auto within = [&](int i) { return rising ? slot[i] <= hi : slot[i] >= lo - 1; };
-      int a = 0, b = width;
-      while (a < b) {
-        const int mid = (a + b) / 2;
-        if (before(mid)) a = mid + 1; else b = mid;
-      }
+      const int32_t* reaching = tables.firstColumn.data();
+      const int a = rising ? reaching[lo - 1] : reaching[hi];
       row.from = a & ~7;
-      b = width;
-      while (a < b) {
-        const int mid = (a + b) / 2;
-        if (within(mid)) a = mid + 1; else b = mid;
-      }
-      row.to = a;
+      row.to = std::max(a, rising ? reaching[hi + 1] : reaching[lo - 2]);
     }
     if (op == Op::Src) {
       std::fill(row.out, row.out + row.from, 0u);

@@ -78,6 +78,8 @@ class UprightScaler {
     // reads, and where in them each of its pair lanes comes from.
     std::vector<int32_t> windows;
     std::vector<uint16_t> lanes;
+    // Per slot, the first destination column that reaches it (which rows' spans find their columns by).
+    std::vector<int32_t> firstColumn;
   };
   // The tables of the last few column sets drawn, the latest first: a frame drawn in bands draws each
   // figure's same columns once a band, the figures in turn.
@@ -87,7 +89,7 @@ class UprightScaler {
   // source's columns are transparent. The vector kernels read each slot beside the next one (pairs).
   std::vector<uint16_t> _vertical;
   std::vector<uint16_t> _pairs;
-  // Per source row: its first and last column that is not clear.
+  // Per source row, for sources that do not give them: its first and last column that is not clear.
   std::vector<int32_t> _spans;
 };
 
