@@ -1,6 +1,7 @@
 #include "engine/DecodeAhead.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -46,6 +47,10 @@ struct DecodeAhead::Impl {
   std::condition_variable settled;  // the game thread's: a file done
   std::deque<_Job> queue;
   std::string decoding;  // the file the worker has in hand, if any
+  // Files queued or in hand, kept with them under the lock and read without it: a game thread that waits
+  // for a worker of its own core looks at this, since the worker takes the lock at every pause, every
+  // few kilobytes, and a thread waiting for the lock got it milliseconds late.
+  std::atomic<size_t> busy{0};
   uint64_t generation = 0;  // counts clear()s, so that a decode begun before one is dropped
   std::list<_Decoded> decoded;  // most recently used first
   size_t bytes = 0, cap = BYTE_CAP;
@@ -60,6 +65,7 @@ struct DecodeAhead::Impl {
   std::thread worker;
 
   bool idle() const { return queue.empty() && decoding.empty(); }
+  void noteBusy() { busy.store(queue.size() + (decoding.empty() ? 0 : 1), std::memory_order_release); }
 
   // Between reads of a file: on a shared core the worker waits for its turn. A clear() or the end stops
   // the file.
@@ -84,6 +90,7 @@ struct DecodeAhead::Impl {
       _Job job = std::move(queue.front());
       queue.pop_front();
       decoding = job.path;
+      noteBusy();
       const uint64_t started = generation;
       lock.unlock();
       TexturePtr texture =
@@ -96,6 +103,7 @@ struct DecodeAhead::Impl {
         while (bytes > cap) evictOne();
       }
       decoding.clear();
+      noteBusy();
       settled.notify_all();
     }
   }
@@ -153,6 +161,7 @@ void DecodeAhead::prefetch(const std::vector<std::string>& fullPaths, bool first
       if (path.empty() || path == s.decoding || s.find(path) != s.decoded.end() || s.queued(path)) continue;
       s.queue.push_back({path, firstToGo});
     }
+    s.noteBusy();
     if (s.queue.empty()) return;
     if (!s.worker.joinable()) s.worker = std::thread([&s] { s.run(); });
   }
@@ -166,6 +175,7 @@ TexturePtr DecodeAhead::take(const std::string& fullPath) {
   auto queued = std::find_if(s.queue.begin(), s.queue.end(), [&](const _Job& j) { return j.path == fullPath; });
   if (queued != s.queue.end()) {
     s.queue.erase(queued);
+    s.noteBusy();
     return nullptr;
   }
   if (s.decoding == fullPath) {
@@ -189,8 +199,16 @@ void DecodeAhead::giveWay(int64_t microseconds) {
   Impl& s = *_impl;
   std::unique_lock lock(s.mutex);
   if (s.idle() || microseconds <= 0) return;
-  s.giveWayUntil(lock, [&] { return s.idle(); },
-                 std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+  if (s.sharedCore) {
+    s.giveWayUntil(lock, [&] { return s.idle(); }, until);
+    return;
+  }
+  // A worker of its own core needs nothing of this thread, which looks on without the lock and keeps
+  // its core: a thread that slept or yielded here got it back a time slice late, 2-3 ms.
+  lock.unlock();
+  while (s.busy.load(std::memory_order_acquire) > 0 && std::chrono::steady_clock::now() < until) {
+  }
 }
 
 void DecodeAhead::finish() {
@@ -209,6 +227,7 @@ void DecodeAhead::clear() {
   {
     std::lock_guard lock(_impl->mutex);
     _impl->queue.clear();
+    _impl->noteBusy();
     _impl->decoded.clear();
     _impl->bytes = 0;
     ++_impl->generation;
