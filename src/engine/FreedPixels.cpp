@@ -12,6 +12,19 @@
 #define SALON_PAGE_ADVICE 1
 #endif
 
+// Held pixels are still allocated, so the address sanitizer would not see a read of a texture's pixels
+// after it went: they are poisoned while held.
+#if defined(__SANITIZE_ADDRESS__)
+#define SALON_POISON_HELD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SALON_POISON_HELD 1
+#endif
+#endif
+#ifdef SALON_POISON_HELD
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -44,6 +57,9 @@ using Freed = std::vector<std::unique_ptr<uint32_t[]>>;
 // Under the lock: the held buffer at `at` leaves, to be freed by the caller once the lock is let go.
 void _drop(_State& s, size_t at, Freed& freed) {
   _Held& h = s.held[at];
+#ifdef SALON_POISON_HELD
+  ASAN_UNPOISON_MEMORY_REGION(h.pixels.get(), h.bytes);
+#endif
   s.heldBytes -= h.bytes;
   s.residentBytes -= h.end - h.next;
   freed.push_back(std::move(h.pixels));
@@ -66,6 +82,9 @@ void FreedPixels::hold(std::unique_ptr<uint32_t[]> pixels, size_t bytes) {
   // Whole pages only: the allocator's own words lie just outside the buffer.
   const uintptr_t next = (at + page - 1) / page * page, end = std::max(next, (at + bytes) / page * page);
   _State& s = _state();
+#ifdef SALON_POISON_HELD
+  ASAN_POISON_MEMORY_REGION(pixels.get(), bytes);
+#endif
   Freed freed;  // destroyed after the lock
   std::lock_guard lock(s.mutex);
   s.held.push_back({std::move(pixels), bytes, next, end});

@@ -4,6 +4,17 @@
 
 #include "engine/Texture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HELD_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HELD_POISONED 1
+#endif
+#endif
+#ifdef HELD_POISONED
+#include <sanitizer/asan_interface.h>
+#endif
+
 using namespace engine;
 
 namespace {
@@ -57,6 +68,29 @@ TEST_F(FreedPixelsTest, PastTheCapTheOldestBuffersAreFreedAtOnce) {
   FreedPixels::releaseAll();
   EXPECT_EQ(FreedPixels::heldBytes(), 0u);
   EXPECT_EQ(FreedPixels::residentBytes(), 0u);
+}
+
+// A read of a texture's pixels after it went is a fault the address sanitizer must still report, though
+// the buffer is held: its first and last pixels are out of bounds until it is freed.
+TEST_F(FreedPixelsTest, HeldPixelsAreOutOfBoundsToTheAddressSanitizer) {
+#ifdef HELD_POISONED
+  auto large = Texture::create(1024, 512);
+  const uint32_t* pixels = large->data();
+  EXPECT_FALSE(__asan_address_is_poisoned(pixels));
+  large.reset();
+  ASSERT_EQ(FreedPixels::heldBytes(), 2 * MB);
+  EXPECT_TRUE(__asan_address_is_poisoned(pixels));
+  EXPECT_TRUE(__asan_address_is_poisoned(pixels + 1024 * 512 - 1));
+  FreedPixels::releaseFor(10'000'000);
+  EXPECT_TRUE(__asan_address_is_poisoned(pixels)) << "emptied, still held";
+  // A buffer the allocator hands out again is the new texture's to use.
+  FreedPixels::releaseAll();
+  auto next = Texture::create(1024, 512);
+  EXPECT_FALSE(__asan_address_is_poisoned(next->data()));
+  EXPECT_FALSE(__asan_address_is_poisoned(next->data() + 1024 * 512 - 1));
+#else
+  GTEST_SKIP() << "an address sanitizer build's check";
+#endif
 }
 
 }  // namespace
